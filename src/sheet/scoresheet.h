@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace pinrolla {
+
+// The marks a throw box can show.
+namespace mark {
+inline const QString Strike = QStringLiteral(u"\u00D7"); // ×
+inline const QString Spare = QStringLiteral(u"\uFF0F");  // ／
+inline const QString Gutter = QStringLiteral(u"\uFF27"); // Ｇ, no pins on a first throw
+inline const QString Miss = QStringLiteral(u"\uFF0D");   // －, no pins on a second throw
+inline const QString Filler = QStringLiteral(u"\u3000"); // full-width blank for an empty box
+} // namespace mark
+
+// Character codes a key handler receives.
+namespace key {
+constexpr int None = 0; // a swallowed key
+constexpr int Backspace = 8;
+constexpr int Enter = 13;
+constexpr int Dot = 46;
+constexpr int Zero = 48;
+constexpr int One = 49;
+constexpr int Nine = 57;
+} // namespace key
+
+inline const QString CrLf = QStringLiteral("\r\n");
+
+// The controls of the main window that can hold the keyboard focus as far as the
+// sheet's handlers are concerned. Anything else the user clicks is Other.
+enum class Control {
+    Other,
+    Text3,    // name box
+    Text2,    // throw box, with an index
+    Text1,    // rows of the current game
+    Command2, // 計算
+    Command3, // クリア
+    Command5, // テーブル作成
+    Command7, // テーブル追加
+};
+
+struct FocusTarget
+{
+    Control control = Control::Other;
+    int index = 0; // throw slot, only for Control::Text2
+
+    static FocusTarget throwBox(int slot) { return {Control::Text2, slot}; }
+    static FocusTarget of(Control control) { return {control, 0}; }
+    bool operator==(const FocusTarget &other) const = default;
+};
+
+QString describe(const FocusTarget &target);
+
+// One bowler's game, held as the texts of the sheet's controls.
+struct ScoreSheet
+{
+    static constexpr int ThrowCount = 21;
+    static constexpr int FrameCount = 10;
+
+    QString Text3;                          // name box
+    std::array<QString, ThrowCount> Text2;  // throw boxes
+    std::array<QString, ThrowCount> Label7; // pin cells (never shown)
+    std::array<QString, FrameCount> Label4; // running score of each frame
+    QString Label5;                         // game total
+    QString Text1;                          // rows of the current game, CR LF line breaks
+    FocusTarget focus;
+
+    bool operator==(const ScoreSheet &other) const = default;
+};
+
+// Fixed texts over the sheet.
+const QStringList &frameHeadings(); // Label6(0..10): "１" … "１０", "合計"
+const QString &nameHeading();       // Label9: "NAME"
+
+} // namespace pinrolla

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scoresheet.h"
+
+#include <QStringView>
+
+#include <array>
+
+namespace pinrolla {
+
+// The number at the start of a text: blanks skipped, an optional sign, digits and an
+// optional fraction after "."; reading stops at the first other character. No number
+// reads 0. Exponents and radix prefixes are not read.
+double numericReading(QStringView text);
+
+// The shortest decimal form of a value: "0", "17", "300".
+QString decimalText(double value);
+
+struct ScoreResult
+{
+    std::array<QString, ScoreSheet::FrameCount> frames; // new Label4(0..9)
+    QString total;                                      // new Label5
+};
+
+// The score calculation as a function of texts. Frame cells that no rule writes keep
+// their text and serve as the base of the next frame, so they belong to the input.
+ScoreResult keisan(const std::array<QString, ScoreSheet::ThrowCount> &throwBoxes,
+                   const std::array<QString, ScoreSheet::ThrowCount> &pinCells,
+                   const std::array<QString, ScoreSheet::FrameCount> &frameCells);
+
+// Runs the calculation on the sheet, writing Label4 and Label5.
+void keisan(ScoreSheet &sheet);
+
+} // namespace pinrolla
