@@ -28,9 +28,10 @@ QString describe(const FocusTarget &target)
 const QStringList &frameHeadings()
 {
     static const QStringList headings{
-        QStringLiteral(u"１"), QStringLiteral(u"２"), QStringLiteral(u"３"),  QStringLiteral(u"４"),
-        QStringLiteral(u"５"), QStringLiteral(u"６"), QStringLiteral(u"７"),  QStringLiteral(u"８"),
-        QStringLiteral(u"９"), QStringLiteral(u"１０"), QStringLiteral(u"合計"),
+        QStringLiteral(u"１"),   QStringLiteral(u"２"),   QStringLiteral(u"３"),
+        QStringLiteral(u"４"),   QStringLiteral(u"５"),   QStringLiteral(u"６"),
+        QStringLiteral(u"７"),   QStringLiteral(u"８"),   QStringLiteral(u"９"),
+        QStringLiteral(u"１０"), QStringLiteral(u"合計"),
     };
     return headings;
 }

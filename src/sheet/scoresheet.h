@@ -31,7 +31,8 @@ inline const QString CrLf = QStringLiteral("\r\n");
 
 // The controls of the main window that can hold the keyboard focus as far as the
 // sheet's handlers are concerned. Anything else the user clicks is Other.
-enum class Control {
+enum class Control
+{
     Other,
     Text3,    // name box
     Text2,    // throw box, with an index

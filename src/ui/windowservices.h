@@ -16,7 +16,12 @@ namespace pinrolla {
 class MessageBox
 {
 public:
-    enum class Answer { Ok, Yes, No };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No
+    };
 
     struct Shown
     {

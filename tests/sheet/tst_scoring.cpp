@@ -96,9 +96,9 @@ void TestScoring::frames_data()
     QTest::newRow("first throw only") << QStringLiteral("3:3|:") << all(QStringLiteral("3"));
     QTest::newRow("strike in frame 1 only")
         << (x + QStringLiteral(":10|:0")) << all(QStringLiteral("10"));
-    QTest::newRow("two strikes")
-        << (x + QStringLiteral(":10|:0|") + x + QStringLiteral(":10|:0"))
-        << (QStringList{QStringLiteral("20")} + QStringList(9, QStringLiteral("30")));
+    QTest::newRow("two strikes") << (x + QStringLiteral(":10|:0|") + x + QStringLiteral(":10|:0"))
+                                 << (QStringList{QStringLiteral("20")} +
+                                     QStringList(9, QStringLiteral("30")));
 
     QStringList twelve;
     for (int f = 0; f < 9; ++f)

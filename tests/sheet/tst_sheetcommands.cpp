@@ -28,9 +28,9 @@ void TestSheetCommands::newSheetIsEmpty()
         QVERIFY(sheet.Text2[i].isEmpty() && sheet.Label7[i].isEmpty());
     for (const QString &frame : sheet.Label4)
         QVERIFY(frame.isEmpty());
-    QCOMPARE(frameHeadings(), (QStringList{u"１"_qs, u"２"_qs, u"３"_qs, u"４"_qs, u"５"_qs,
-                                          u"６"_qs, u"７"_qs, u"８"_qs, u"９"_qs, u"１０"_qs,
-                                          u"合計"_qs}));
+    QCOMPARE(frameHeadings(),
+             (QStringList{u"１"_qs, u"２"_qs, u"３"_qs, u"４"_qs, u"５"_qs, u"６"_qs, u"７"_qs,
+                          u"８"_qs, u"９"_qs, u"１０"_qs, u"合計"_qs}));
     QCOMPARE(nameHeading(), QStringLiteral("NAME"));
 }
 
@@ -82,8 +82,8 @@ void TestSheetCommands::enterInNameAndRowsBoxes_data()
     QTest::newRow("name dot") << true << int(key::Dot) << int(key::Dot) << "Text3";
     QTest::newRow("rows enter") << false << int(key::Enter) << int(key::None) << "Command7";
     QTest::newRow("rows letter") << false << int(u'x') << int(u'x') << "Text1";
-    QTest::newRow("rows backspace") << false << int(key::Backspace) << int(key::Backspace)
-                                    << "Text1";
+    QTest::newRow("rows backspace")
+        << false << int(key::Backspace) << int(key::Backspace) << "Text1";
 }
 
 void TestSheetCommands::enterInNameAndRowsBoxes()
