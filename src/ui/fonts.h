@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace pinrolla {
+
+// Font families the windows name; they are substituted by metric-compatible IPA fonts.
+inline const QString MinchoFamily = QStringLiteral(u"ＭＳ 明朝");
+inline const QString PGothicFamily = QStringLiteral(u"ＭＳ Ｐゴシック");
+
+// Registers the substitutions and makes a Japanese font the application's default.
+void installJapaneseFonts();
+
+QFont namedFont(const QString &family, qreal pointSize, bool bold = false);
+
+} // namespace pinrolla
