@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sheet/scoresheet.h"
+
+#include <QString>
+
+namespace pinrolla {
+
+// The two table rows of the game on the sheet: 37 lines, CR LF after each but the
+// last, every value put in its cell exactly as the sheet holds it.
+QString gameRows(const ScoreSheet &sheet);
+
+// テーブル作成 (Command5): fills every empty throw box with the full-width blank,
+// appends the game's rows to Text1 and moves the focus on to テーブル追加.
+void makeRows(ScoreSheet &sheet);
+
+} // namespace pinrolla
