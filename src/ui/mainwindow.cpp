@@ -144,6 +144,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow() = default;
 
+ChooserWindow *MainWindow::chooser() const
+{
+    return m_chooser;
+}
+
+AboutBox *MainWindow::aboutBox() const
+{
+    return m_about;
+}
+
 void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);

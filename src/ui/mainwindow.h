@@ -98,8 +98,8 @@ public:
     ~MainWindow() override;
 
     const MainControls &controls() const { return m_controls; }
-    ChooserWindow *chooser() const { return m_chooser; }
-    AboutBox *aboutBox() const { return m_about; }
+    ChooserWindow *chooser() const;
+    AboutBox *aboutBox() const;
 
     // The collected table and the rows of the current game as the rest of the program
     // sees them: with CR LF line breaks, whatever the widgets store.

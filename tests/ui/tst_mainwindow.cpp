@@ -1,0 +1,475 @@
+#include "ui/addresses.h"
+#include "ui/controls.h"
+#include "ui/mainwindow.h"
+#include "ui/windowservices.h"
+
+#include "page/cp932.h"
+#include "settings/currentdir.h"
+#include "settings/dirs.h"
+#include "sheet/keydriver.h"
+#include "sheet/linebreaks.h"
+#include "table/scorerows.h"
+#include "table/tableassembly.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace pinrolla;
+
+// Receives the addresses the window hands to the desktop instead of a real browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void startUp_data();
+    void startUp();
+    void controlsAsDesigned();
+    void keyboardCycleOfTwoBowlers();
+    void keypadDecimalUnderCommaLayout();
+    void lettersAndBackspaceInAThrowBox();
+    void enterInRowsBoxMovesOn();
+    void tabFromNameBoxGoesToFirstThrowBox();
+    void headerAndRebuild();
+    void writePageThroughTheButton();
+    void writePageFailsForMissingDirectory();
+    void emptyFileNameAsksForOne();
+    void addressShortcuts();
+    void baseDirectoryOpensFileBrowser_data();
+    void baseDirectoryOpensFileBrowser();
+    void copyToClipboardUsesCrLf();
+
+private:
+    void showWindow();
+    QWidget *focused() const { return QApplication::focusWidget(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void typeKeys(const QString &keys);
+    void storeBaseDirectory(const QString &path);
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_work;
+    QString m_startDirectory;
+    UrlCatcher m_urls;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_work.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    m_startDirectory = QDir::currentPath();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
+    MessageBox::setScripted(true);
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    for (const char *scheme : {"file", "https", "http"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void TestMainWindow::init()
+{
+    QFile::remove(m_config.filePath(QStringLiteral("Pinrolla/Pinrolla.conf")));
+    MessageBox::setScripted(true);
+    m_urls.urls.clear();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    QDir::setCurrent(m_startDirectory);
+}
+
+void TestMainWindow::showWindow()
+{
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMainWindow::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = focused();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
+void TestMainWindow::typeKeys(const QString &keys)
+{
+    for (const QChar c : keys) {
+        QWidget *target = focused();
+        QVERIFY(target);
+        if (c == u'\r')
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (c == u'.')
+            QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
+        else if (c.isDigit())
+            QTest::keyClick(target, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
+        else
+            QTest::keyClicks(target, QString(c));
+    }
+}
+
+void TestMainWindow::storeBaseDirectory(const QString &path)
+{
+    QSettings settings(ApplicationName, ApplicationName);
+    settings.setValue(QStringLiteral("startup/firstdir"), path);
+}
+
+void TestMainWindow::startUp_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("first run") << QString() << false;
+    QTest::newRow("stored directory") << QStringLiteral("games") << true;
+    QTest::newRow("stored directory gone") << QStringLiteral("gone") << false;
+}
+
+void TestMainWindow::startUp()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, exists);
+
+    QString path;
+    if (!stored.isEmpty()) {
+        path = m_work.filePath(stored);
+        if (exists)
+            QVERIFY(QDir().mkpath(path));
+        storeBaseDirectory(path);
+    }
+    const QString before = QDir::currentPath();
+    showWindow();
+    const MainControls &c = m_window->controls();
+
+    QCOMPARE(c.Label1->text(), path);
+    if (exists)
+        QCOMPARE(QDir::currentPath(), QDir(path).canonicalPath());
+    else
+        QCOMPARE(QDir::currentPath(), before);
+    QCOMPARE(m_window->collectedTable(), headerRow());
+    QCOMPARE(withCrLf(c.Text8->toPlainText()), headerRow());
+    QCOMPARE(c.SSTab1->currentIndex(), 0);
+    QCOMPARE(focused(), c.Command1);
+    QVERIFY(c.Option[0]->isChecked());
+    QCOMPARE(m_window->pos(), QPoint(27, 27));
+}
+
+void TestMainWindow::controlsAsDesigned()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral(u"Ｐｉｎｒｏｌｌａ"));
+    QCOMPARE(m_window->centralWidget()->size(), QSize(729, 550));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+
+    // Positions: 15 layout units a pixel, measured from each control's container.
+    QCOMPARE(c.Text2[0]->geometry(), QRect(88, 56, 25, 25));
+    QCOMPARE(c.Text2[20]->geometry(), QRect(568, 56, 25, 25));
+    QCOMPARE(c.Label4[9]->geometry(), QRect(520, 80, 73, 25));
+    QCOMPARE(c.SSTab1->geometry(), QRect(8, 160, 713, 313));
+    QCOMPARE(c.Text1->parentWidget()->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(c.Option[8]->geometry(), QRect(8, 36, 81, 17));
+    QCOMPARE(c.Command4->geometry(), QRect(600, 520, 121, 25));
+
+    for (const QLabel *pins : c.Label7)
+        QVERIFY(pins->isHidden());
+    QVERIFY(c.Text8->isHidden());
+    QCOMPARE(c.Text4->text(), QStringLiteral("index.html"));
+    QCOMPARE(c.Text5->text(), QStringLiteral("http://"));
+    QCOMPARE(c.Text6->text(), QStringLiteral(u"ここにタイトル！"));
+    QCOMPARE(c.Text9->text(), QStringLiteral("http://"));
+    QCOMPARE(c.Label16->text(), QStringLiteral(u"例　：　") + ExampleImageAddress);
+    QCOMPARE(c.Label25->text(), QStringLiteral(u"例　：　") + ExampleBackLink);
+    QCOMPARE(c.Label6[9]->text(), QStringLiteral(u"１０"));
+    QCOMPARE(c.Label6[10]->text(), QStringLiteral(u"合計"));
+    QCOMPARE(c.SSTab1->tabBar()->tabText(0), QStringLiteral(u"ボーリングスコア"));
+    QCOMPARE(c.SSTab1->tabBar()->tabText(1), QStringLiteral(u"テーブル"));
+
+    // Menus: the hidden entries exist, only "終了" shows under "ファイル".
+    QVERIFY(!c.fsave->isVisible() && !c.fload->isVisible() && c.eexit->isVisible());
+    QCOMPARE(c.listrclk->actions().size(), 3);
+
+    // Exactly one option selected at a time.
+    c.Option[3]->click();
+    QVERIFY(c.Option[3]->isChecked() && !c.Option[0]->isChecked());
+}
+
+void TestMainWindow::keyboardCycleOfTwoBowlers()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text3->setFocus();
+
+    const QString game = QStringLiteral(".7.90..08816...7.\r");
+    QString expected = headerRow();
+    for (const QString &name : {QStringLiteral("Aki"), QStringLiteral("Bo")}) {
+        QCOMPARE(focused(), c.Text3);
+        c.Text3->selectAll();
+        typeKeys(name + QStringLiteral("\r"));
+        QCOMPARE(focused(), c.Text2[0]);
+        typeKeys(game);
+        QCOMPARE(c.Label5->text(), QStringLiteral("170"));
+        QCOMPARE(c.Text2[0]->text(), QStringLiteral(u"×"));
+        QCOMPARE(c.Text2[14]->text(), QStringLiteral("6"));
+        QCOMPARE(focused(), c.Command5);
+        press(Qt::Key_Space); // テーブル作成
+        QCOMPARE(focused(), c.Command7);
+        press(Qt::Key_Space); // テーブル追加
+        QCOMPARE(focused(), c.Command3);
+
+        // What the same keys give on a windowless sheet.
+        ScoreSheet sheet;
+        sheet.Text3 = name;
+        sheet.focus = FocusTarget::throwBox(0);
+        KeyDriver(sheet).type(game);
+        makeRows(sheet);
+        QCOMPARE(m_window->currentRows(), sheet.Text1);
+        expected += QStringLiteral("\r\n\r\n") + sheet.Text1;
+
+        press(Qt::Key_Space); // クリア
+    }
+    QCOMPARE(focused(), c.Text3);
+    QCOMPARE(c.Text3->text(), QStringLiteral("Bo"));
+    QVERIFY(c.Text2[0]->text().isEmpty() && c.Label5->text().isEmpty());
+    QVERIFY(m_window->currentRows().isEmpty());
+    QCOMPARE(m_window->collectedTable(), expected);
+}
+
+void TestMainWindow::keypadDecimalUnderCommaLayout()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text2[0]->setFocus();
+    press(Qt::Key_Comma, Qt::KeypadModifier);
+    QCOMPARE(c.Text2[0]->text(), QStringLiteral(u"×"));
+    QCOMPARE(c.Label7[0]->text(), QStringLiteral("10"));
+    QCOMPARE(c.Label7[1]->text(), QStringLiteral("0"));
+    QCOMPARE(focused(), c.Text2[2]);
+
+    // In the name box the key is typed as ".".
+    c.Text3->setFocus();
+    press(Qt::Key_Comma, Qt::KeypadModifier);
+    QCOMPARE(c.Text3->text(), QStringLiteral("."));
+}
+
+void TestMainWindow::lettersAndBackspaceInAThrowBox()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text2[3]->setFocus();
+    QTest::keyClicks(c.Text2[3], QStringLiteral("a"));
+    QCOMPARE(c.Text2[3]->text(), QStringLiteral("a"));
+    QCOMPARE(focused(), c.Text2[4]);
+    QVERIFY(c.Label7[3]->text().isEmpty());
+
+    c.Text2[3]->setFocus();
+    c.Text2[3]->end(false);
+    press(Qt::Key_Backspace);
+    QVERIFY(c.Text2[3]->text().isEmpty());
+    QCOMPARE(focused(), c.Text2[4]);
+
+    // A digit shows in the box that received it while the caret waits in the next.
+    c.Text2[6]->setFocus();
+    press(Qt::Key_4);
+    QCOMPARE(c.Text2[6]->text(), QStringLiteral("4"));
+    QCOMPARE(c.Label7[6]->text(), QStringLiteral("4"));
+    QCOMPARE(focused(), c.Text2[7]);
+
+    // Arrows keep their meaning and do not move to the next box.
+    c.Text2[6]->setFocus();
+    press(Qt::Key_Left);
+    QCOMPARE(focused(), c.Text2[6]);
+}
+
+void TestMainWindow::enterInRowsBoxMovesOn()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text1->setFocus();
+    QTest::keyClicks(c.Text1, QStringLiteral("ab"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(c.Text1->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(focused(), c.Command7);
+}
+
+void TestMainWindow::tabFromNameBoxGoesToFirstThrowBox()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text3->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), c.Text2[0]);
+    c.Command2->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), c.Text3);
+}
+
+void TestMainWindow::headerAndRebuild()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.SSTab1->setCurrentIndex(1);
+    c.Command9->click();
+    QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n") + headerRow());
+    c.Command8->click();
+    QCOMPARE(m_window->collectedTable(), headerRow());
+
+    // Hand edits in the table stay and later appends go after them.
+    c.Text7->moveCursor(QTextCursor::End);
+    QTest::keyClicks(c.Text7, QStringLiteral("<!-- note -->"));
+    c.Command9->click();
+    QCOMPARE(m_window->collectedTable(),
+             headerRow() + QStringLiteral("<!-- note -->\r\n") + headerRow());
+}
+
+void TestMainWindow::writePageThroughTheButton()
+{
+    const QString base = m_work.filePath(QStringLiteral("page"));
+    QVERIFY(QDir().mkpath(base));
+    storeBaseDirectory(base);
+    showWindow();
+    const MainControls &c = m_window->controls();
+
+    c.Text3->setFocus();
+    typeKeys(QStringLiteral(u"Aki\r.7.90..08816...7.\r"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Space);
+    c.Option[2]->click();
+    c.Text6->setText(QStringLiteral(u"　"));
+    c.Command4->click();
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral(u"作成しました。"));
+    QCOMPARE(shown[0].title, QStringLiteral("Pinrolla"));
+    QCOMPARE(c.Text6->text(), QStringLiteral(u"ボーリングスコアＨＰ"));
+
+    QFile file(base + QStringLiteral("/index.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>"));
+    QVERIFY(bytes.contains("<BODY bgcolor=\"#FFFF84\">\r\n"));
+    QVERIFY(bytes.contains(encodeCp932(m_window->collectedTable() + QStringLiteral("\r\n"))));
+    QVERIFY(bytes.contains("<td nowrap align=\"center\">\x81\x7e</td>\r\n"));
+    QVERIFY(bytes.endsWith("</BODY>\r\n</HTML>\r\n"));
+    QVERIFY(!bytes.contains("\n\n"));
+    QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+}
+
+void TestMainWindow::writePageFailsForMissingDirectory()
+{
+    const QString missing = m_work.filePath(QStringLiteral("missing"));
+    storeBaseDirectory(missing);
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text6->setText(QString());
+    c.Command4->click();
+
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].text.startsWith(QStringLiteral(u"ファイルを作成できませんでした。\r\n") +
+                                     missing + QStringLiteral("/index.html\r\n")));
+    QCOMPARE(c.Text6->text(), QString()); // a failed open changes no field
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TestMainWindow::emptyFileNameAsksForOne()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text4->clear();
+    c.Text6->clear();
+    c.Command4->click();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral(u"右下のｈｔｍｌファイル名を入れてください。"));
+    QCOMPARE(c.Text6->text(), QString());
+}
+
+void TestMainWindow::addressShortcuts()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Option[1]->click();
+    c.Text5->setText(QStringLiteral("typed before"));
+
+    QTest::mouseClick(c.Label16, Qt::LeftButton);
+    QCOMPARE(c.Text5->text(), QStringLiteral("typed before")); // a single click does nothing
+    QTest::mouseDClick(c.Label16, Qt::LeftButton);
+    QCOMPARE(c.Text5->text(), ExampleImageAddress);
+    QVERIFY(c.Option[8]->isChecked());
+    QVERIFY(!c.Option[1]->isChecked());
+
+    c.Text9->setText(QStringLiteral("http://mine.example/"));
+    QTest::mouseClick(c.Label25, Qt::LeftButton);
+    QCOMPARE(c.Text9->text(), MakerHomePage);
+}
+
+void TestMainWindow::baseDirectoryOpensFileBrowser_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("folder") << m_work.path() << m_work.path();
+    QTest::newRow("empty opens home") << QString() << QDir::homePath();
+    QTest::newRow("shell characters are just a path")
+        << (m_work.path() + QStringLiteral("/a;b&c")) << (m_work.path() + QStringLiteral("/a;b&c"));
+}
+
+void TestMainWindow::baseDirectoryOpensFileBrowser()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, opened);
+    if (!stored.isEmpty())
+        storeBaseDirectory(stored);
+    showWindow();
+    QTest::mouseClick(m_window->controls().Label1, Qt::LeftButton);
+    QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(opened)});
+    QVERIFY(MessageBox::takeShown().isEmpty());
+}
+
+void TestMainWindow::copyToClipboardUsesCrLf()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text1->setPlainText(QStringLiteral("<tr>\n</tr>"));
+    c.Command6->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<tr>\r\n</tr>"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
