@@ -8,8 +8,10 @@
 #include "windowservices.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace pinrolla {
 
@@ -97,16 +99,20 @@ void AboutBox::createControls()
     addLine(this, QStringLiteral("Line1(1)"), QRect(px(120), px(2400), px(5684) - px(120) + 1, 1),
             QColor(0x80, 0x80, 0x80));
 
-    auto *contacts = new QPlainTextEdit(this);
+    auto *contacts = new QTextEdit(this);
     contacts->setObjectName(QStringLiteral("Text1"));
     contacts->setGeometry(twipsRect(240, 2520, 4575, 855));
     contacts->setFont(minchoText);
     contacts->setFrameShape(QFrame::Box);
     contacts->setFrameShadow(QFrame::Plain);
+    contacts->setAcceptRichText(false);
     contacts->setReadOnly(true);
     contacts->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     contacts->setTabChangesFocus(true);
-    contacts->setLineWrapMode(QPlainTextEdit::NoWrap);
+    contacts->setLineWrapMode(QTextEdit::NoWrap);
+    contacts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contacts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contacts->document()->setDocumentMargin(1);
 
     auto *homePageButton = new QPushButton(QStringLiteral(u"作者HP"), this);
     homePageButton->setObjectName(QStringLiteral("Command1"));
@@ -135,6 +141,13 @@ void AboutBox::createControls()
     contacts->setPlainText(QStringLiteral(u"ホームページ：") + QLatin1Char('\n') + MakerHomePage +
                            QLatin1Char('\n') + QStringLiteral(u"Eメール：") + QLatin1Char('\n') +
                            MakerEmail);
+    // The four contact lines fill a box laid out for a font with 13-pixel lines; the
+    // stand-in font's 14 would push the last one out of sight.
+    QTextCursor everything(contacts->document());
+    everything.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(13, QTextBlockFormat::FixedHeight);
+    everything.mergeBlockFormat(lines);
     version->setText(QStringLiteral("Ver ") + Version + QStringLiteral("  (") + ReleaseDate +
                      QStringLiteral(")"));
 }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
@@ -146,6 +147,21 @@ void ChooserWindow::createControls()
     QWidget::setTabOrder(m_okButton, m_cancelButton);
     QWidget::setTabOrder(m_cancelButton, m_desktopButton);
 
+    // The file system model fills and sorts folders in the background, moving rows after
+    // the shown directory was put in sight; it is put in sight again until the user takes
+    // the tree in hand.
+    connect(m_treeFilter, &QAbstractItemModel::rowsInserted, this,
+            &ChooserWindow::bringShownDirectoryIntoSight);
+    connect(m_treeFilter, &QAbstractItemModel::layoutChanged, this,
+            &ChooserWindow::bringShownDirectoryIntoSight);
+    const auto userTookTheTree = [this] {
+        if (!m_showingState)
+            m_keepShownInSight = false;
+    };
+    connect(m_directoryList, &QTreeView::expanded, this, userTookTheTree);
+    connect(m_directoryList, &QTreeView::collapsed, this, userTookTheTree);
+    connect(m_directoryList->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            userTookTheTree);
     connect(m_driveList, &QComboBox::activated, this, &ChooserWindow::pickDrive);
     connect(m_directoryList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ChooserWindow::openDirectory);
@@ -213,6 +229,7 @@ void ChooserWindow::showState()
         m_directoryList->expand(current);
         m_directoryList->scrollTo(current);
     }
+    m_keepShownInSight = true;
 
     if (m_shownFileNames != m_chooser.fileNames()) {
         m_shownFileNames = m_chooser.fileNames();
@@ -234,6 +251,15 @@ void ChooserWindow::showTreeRoot(const QString &root)
     const QModelIndex top = treeIndex(root);
     m_directoryList->setRootIndex(top.parent());
     m_directoryList->expand(top);
+}
+
+void ChooserWindow::bringShownDirectoryIntoSight()
+{
+    if (!m_keepShownInSight)
+        return;
+    const QModelIndex current = treeIndex(m_chooser.directory());
+    if (current.isValid())
+        m_directoryList->scrollTo(current);
 }
 
 QModelIndex ChooserWindow::treeIndex(const QString &path) const

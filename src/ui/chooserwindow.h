@@ -42,6 +42,7 @@ private:
     // Brings every widget in line with the chooser's current values.
     void showState();
     void showTreeRoot(const QString &root);
+    void bringShownDirectoryIntoSight();
     QModelIndex treeIndex(const QString &path) const;
 
     std::function<void(const QString &)> m_setBaseDirectory;
@@ -61,6 +62,8 @@ private:
     QStringList m_shownFileNames;
     // Set while showState() moves widgets, so their change signals are not taken for picks.
     bool m_showingState = false;
+    // Until the user scrolls, opens or closes a folder of the tree himself.
+    bool m_keepShownInSight = true;
 };
 
 } // namespace pinrolla

@@ -8,9 +8,9 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 
 using namespace pinrolla;
@@ -120,7 +120,7 @@ void TestAboutBox::texts()
     QVERIFY(control);
     if (auto *label = qobject_cast<QLabel *>(control))
         QCOMPARE(label->text(), text);
-    else if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
+    else if (auto *edit = qobject_cast<QTextEdit *>(control))
         QCOMPARE(edit->toPlainText(), text);
     else if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), text);
@@ -146,7 +146,7 @@ void TestAboutBox::window()
     QCOMPARE(picture->geometry(), QRect(16, 16, 34, 34));
     QCOMPARE(picture->pixmap().size(), QSize(32, 32));
 
-    auto *contacts = m_box->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *contacts = m_box->findChild<QTextEdit *>(QStringLiteral("Text1"));
     QVERIFY(contacts->isReadOnly());
     QVERIFY(contacts->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(contacts->textInteractionFlags() & Qt::TextSelectableByKeyboard);
