@@ -4,23 +4,28 @@ namespace pinrolla {
 
 QString withCrLf(const QString &text)
 {
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
+    const QStringView view(text);
+    qsizetype next = 0;
+    while (next < view.size() && view[next] != u'\r' && view[next] != u'\n')
+        ++next;
+    if (next == view.size())
         return text;
+
+    // Copy runs of ordinary characters whole; only the breaks are rewritten.
     QString out;
-    out.reserve(text.size() + text.size() / 16);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            if (i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            out += QStringLiteral("\r\n");
-        } else if (c == u'\n') {
-            out += QStringLiteral("\r\n");
-        } else {
-            out += c;
-        }
+    out.reserve(text.size() + text.size() / 32 + 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = next; i < view.size(); ++i) {
+        const QChar c = view[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(view.sliced(runStart, i - runStart));
+        out.append(u"\r\n");
+        if (c == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
     }
+    out.append(view.sliced(runStart));
     return out;
 }
 
