@@ -1,4 +1,6 @@
+#include "ui/aboutbox.h"
 #include "ui/addresses.h"
+#include "ui/chooserwindow.h"
 #include "ui/controls.h"
 #include "ui/mainwindow.h"
 #include "ui/windowservices.h"
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void baseDirectoryOpensFileBrowser_data();
     void baseDirectoryOpensFileBrowser();
     void copyToClipboardUsesCrLf();
+    void chooserAndAboutBoxOpenOnceAndCloseWithTheWindow();
 
 private:
     void showWindow();
@@ -469,6 +472,31 @@ void TestMainWindow::copyToClipboardUsesCrLf()
     c.Text1->setPlainText(QStringLiteral("<tr>\n</tr>"));
     c.Command6->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<tr>\r\n</tr>"));
+}
+
+void TestMainWindow::chooserAndAboutBoxOpenOnceAndCloseWithTheWindow()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    const auto openWindows = [] {
+        int count = 0;
+        for (const QWidget *widget : QApplication::topLevelWidgets())
+            count += widget->isVisible() ? 1 : 0;
+        return count;
+    };
+
+    c.Command1->click();
+    c.Command1->click();
+    c.about->trigger();
+    c.about->trigger();
+    QVERIFY(m_window->chooser() && m_window->chooser()->isVisible());
+    QVERIFY(m_window->aboutBox() && m_window->aboutBox()->isVisible());
+    QCOMPARE(openWindows(), 3);
+
+    m_window->close();
+    QTRY_VERIFY(!m_window->chooser());
+    QTRY_VERIFY(!m_window->aboutBox());
+    QCOMPARE(openWindows(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)
