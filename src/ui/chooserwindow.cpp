@@ -70,10 +70,15 @@ private:
 };
 
 ChooserWindow::ChooserWindow(std::function<void(const QString &)> setBaseDirectory, QWidget *parent)
+    : ChooserWindow(std::move(setBaseDirectory), nullptr, parent)
+{}
+
+ChooserWindow::ChooserWindow(std::function<void(const QString &)> setBaseDirectory,
+                             std::unique_ptr<Volumes> volumes, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_setBaseDirectory(std::move(setBaseDirectory))
+      m_setBaseDirectory(std::move(setBaseDirectory)), m_chooser(std::move(volumes))
 {
     setObjectName(QStringLiteral("fm1"));
     setWindowTitle(QStringLiteral(u"ディレクトリ指定画面"));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFileSystemModel;
@@ -31,6 +32,9 @@ public:
     // closes the window.
     explicit ChooserWindow(std::function<void(const QString &)> setBaseDirectory,
                            QWidget *parent = nullptr);
+    // The same on a given set of volumes instead of the system's.
+    ChooserWindow(std::function<void(const QString &)> setBaseDirectory,
+                  std::unique_ptr<Volumes> volumes, QWidget *parent);
 
 private:
     void createControls();

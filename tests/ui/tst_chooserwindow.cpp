@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,27 @@
 #include <QTreeView>
 
 using namespace pinrolla;
+
+namespace {
+
+struct VolumeState
+{
+    QStringList roots;
+    QSet<QString> notReady;
+};
+
+class FakeVolumes final : public Volumes
+{
+public:
+    explicit FakeVolumes(std::shared_ptr<VolumeState> state) : m_state(std::move(state)) {}
+    QStringList roots() const override { return m_state->roots; }
+    bool isReady(const QString &root) const override { return !m_state->notReady.contains(root); }
+
+private:
+    std::shared_ptr<VolumeState> m_state;
+};
+
+} // namespace
 
 class TestChooserWindow : public QObject
 {
@@ -39,6 +61,7 @@ private Q_SLOTS:
     void typedPath();
     void desktopJump();
     void desktopMissing();
+    void pickingDrives();
 
 private:
     QString folder(const QString &relative) const;
@@ -75,9 +98,10 @@ void TestChooserWindow::initTestCase()
     m_startDirectory = QDir::currentPath();
 
     const QDir work(m_work.path());
-    for (const char *path : {"base/one", "base/two", "home"})
+    for (const char *path : {"base/one", "base/two", "home", "other/deep"})
         QVERIFY(work.mkpath(QString::fromLatin1(path)));
-    for (const char *path : {"base/index.htm", "base/one/f1.txt", "base/one/f2.txt"}) {
+    for (const char *path :
+         {"base/index.htm", "base/one/f1.txt", "base/one/f2.txt", "other/o.htm"}) {
         QFile file(work.filePath(QString::fromLatin1(path)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -401,6 +425,52 @@ void TestChooserWindow::desktopMissing()
     QCOMPARE(shownFiles(), QStringList({QStringLiteral("f1.txt"), QStringLiteral("f2.txt")}));
     QCOMPARE(QDir::toNativeSeparators(QDir::currentPath()), folder(QStringLiteral("base/one")));
     QVERIFY(m_window->isVisible());
+}
+
+void TestChooserWindow::pickingDrives()
+{
+    auto volumes = std::make_shared<VolumeState>();
+    volumes->roots = {folder(QStringLiteral("base")), folder(QStringLiteral("other"))};
+    m_window = new ChooserWindow([this](const QString &path) { m_received.append(path); },
+                                 std::make_unique<FakeVolumes>(volumes), nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *drives = control<QComboBox>("Drive1");
+    QCOMPARE(drives->count(), 2);
+    QCOMPARE(drives->itemText(1), folder(QStringLiteral("other")));
+    QCOMPARE(drives->currentIndex(), 0);
+
+    // The user steps to the other volume with the keyboard.
+    QTest::keyClick(drives, Qt::Key_Down);
+    QCOMPARE(drives->currentIndex(), 1);
+    QCOMPARE(shownPath(), folder(QStringLiteral("other")));
+    QCOMPARE(shownFiles(), QStringList(QStringLiteral("o.htm")));
+    QCOMPARE(QDir::toNativeSeparators(QDir::currentPath()), folder(QStringLiteral("other")));
+    // The tree holds that volume alone, its root as the one top item.
+    const auto *tree = control<QTreeView>("Dir1");
+    const auto *filter = qobject_cast<QSortFilterProxyModel *>(tree->model());
+    const auto *fileSystem = qobject_cast<QFileSystemModel *>(filter->sourceModel());
+    QCOMPARE(filter->rowCount(tree->rootIndex()), 1);
+    QCOMPARE(QDir::toNativeSeparators(
+                 fileSystem->filePath(filter->mapToSource(filter->index(0, 0, tree->rootIndex())))),
+             folder(QStringLiteral("other")));
+    QCOMPARE(tree->currentIndex(), filter->index(0, 0, tree->rootIndex()));
+
+    // Back on a volume that is not ready: the drive list moves, nothing else does.
+    volumes->notReady.insert(folder(QStringLiteral("base")));
+    QTest::keyClick(drives, Qt::Key_Up);
+    QCOMPARE(drives->currentIndex(), 0);
+    QCOMPARE(shownPath(), folder(QStringLiteral("other")));
+    QCOMPARE(shownFiles(), QStringList(QStringLiteral("o.htm")));
+    QCOMPARE(QDir::toNativeSeparators(QDir::currentPath()), folder(QStringLiteral("other")));
+    QVERIFY(MessageBox::takeShown().isEmpty());
+
+    // Ready again, the volume shows the directory last shown on it.
+    volumes->notReady.clear();
+    QTest::keyClick(drives, Qt::Key_Down);
+    QTest::keyClick(drives, Qt::Key_Up);
+    QCOMPARE(shownPath(), folder(QStringLiteral("base")));
+    QCOMPARE(QDir::toNativeSeparators(QDir::currentPath()), folder(QStringLiteral("base")));
 }
 
 QTEST_MAIN(TestChooserWindow)
