@@ -31,16 +31,6 @@ QString existingDirectory(const QString &path)
     return QDir::toNativeSeparators(info.canonicalFilePath());
 }
 
-bool liesOn(const QString &path, const QString &root)
-{
-    if (root.isEmpty() || path.isEmpty())
-        return false;
-    if (path.compare(root, PathCase) == 0)
-        return true;
-    const QString prefix = root.endsWith(QDir::separator()) ? root : root + QDir::separator();
-    return path.startsWith(prefix, PathCase);
-}
-
 QStringList readFileNames(const QString &directory)
 {
     if (directory.isEmpty())
@@ -49,6 +39,16 @@ QStringList readFileNames(const QString &directory)
 }
 
 } // namespace
+
+bool isAtOrBelow(const QString &path, const QString &top, QChar separator)
+{
+    if (top.isEmpty() || path.isEmpty())
+        return false;
+    if (path.compare(top, PathCase) == 0)
+        return true;
+    const QString prefix = top.endsWith(separator) ? top : top + separator;
+    return path.startsWith(prefix, PathCase);
+}
 
 QStringList SystemVolumes::roots() const
 {
@@ -104,7 +104,7 @@ QString DirectoryChooser::volumeOf(const QString &path) const
 {
     QString best;
     for (const QString &root : m_roots) {
-        if (liesOn(path, root) && root.size() > best.size())
+        if (isAtOrBelow(path, root) && root.size() > best.size())
             best = root;
     }
     return best.isEmpty() ? m_roots.value(0) : best;
@@ -112,7 +112,7 @@ QString DirectoryChooser::volumeOf(const QString &path) const
 
 QString DirectoryChooser::treeRoot() const
 {
-    if (liesOn(m_directory, m_drive))
+    if (isAtOrBelow(m_directory, m_drive))
         return m_drive;
     return volumeOf(m_directory);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,9 @@
 #include <memory>
 
 namespace pinrolla {
+
+// Whether `path` is `top` itself or lies below it, both written with `separator`.
+bool isAtOrBelow(const QString &path, const QString &top, QChar separator = QDir::separator());
 
 // The volumes the chooser's drive list offers.
 class Volumes

@@ -20,21 +20,6 @@ namespace pinrolla {
 
 namespace {
 
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity PathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity PathCase = Qt::CaseSensitive;
-#endif
-
-// Both paths in Qt's notation, with "/" separators.
-bool isAtOrBelow(const QString &path, const QString &top)
-{
-    if (path.compare(top, PathCase) == 0)
-        return true;
-    const QString prefix = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
-    return path.startsWith(prefix, PathCase);
-}
-
 void makeFlat(QFrame *frame)
 {
     frame->setFrameShape(QFrame::Box);
@@ -62,7 +47,7 @@ protected:
     {
         const auto *fileSystem = static_cast<const QFileSystemModel *>(sourceModel());
         const QString path = fileSystem->filePath(fileSystem->index(sourceRow, 0, sourceParent));
-        return isAtOrBelow(path, m_root) || isAtOrBelow(m_root, path);
+        return isAtOrBelow(path, m_root, u'/') || isAtOrBelow(m_root, path, u'/');
     }
 
 private:

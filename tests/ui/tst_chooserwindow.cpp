@@ -17,28 +17,9 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "common/fakevolumes.h"
+
 using namespace pinrolla;
-
-namespace {
-
-struct VolumeState
-{
-    QStringList roots;
-    QSet<QString> notReady;
-};
-
-class FakeVolumes final : public Volumes
-{
-public:
-    explicit FakeVolumes(std::shared_ptr<VolumeState> state) : m_state(std::move(state)) {}
-    QStringList roots() const override { return m_state->roots; }
-    bool isReady(const QString &root) const override { return !m_state->notReady.contains(root); }
-
-private:
-    std::shared_ptr<VolumeState> m_state;
-};
-
-} // namespace
 
 class TestChooserWindow : public QObject
 {
