@@ -95,24 +95,17 @@ public:
         return bytes;
     }
 
-    // Whole lines where they encode exactly, the others character by character.
-    void appendLine(QByteArray &out, QStringView line)
+    // The bytes of the character at text[i] (one code unit, or a surrogate pair) onto
+    // `out`; returns the number of code units it took.
+    qsizetype appendCharacter(QByteArray &out, QStringView text, qsizetype i)
     {
-        if (const auto bytes = exactly(line)) {
-            out += *bytes;
-            return;
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            appendCodePoint(out, QChar::surrogateToUcs4(c, text[i + 1]), text.sliced(i, 2));
+            return 2;
         }
-        const qsizetype size = line.size();
-        for (qsizetype i = 0; i < size;) {
-            const QChar c = line[i];
-            if (c.isHighSurrogate() && i + 1 < size && line[i + 1].isLowSurrogate()) {
-                appendCodePoint(out, QChar::surrogateToUcs4(c, line[i + 1]), line.mid(i, 2));
-                i += 2;
-            } else {
-                appendCodePoint(out, c.unicode(), line.mid(i, 1));
-                i += 1;
-            }
-        }
+        appendCodePoint(out, c.unicode(), text.sliced(i, 1));
+        return 1;
     }
 
 private:
@@ -153,19 +146,28 @@ private:
 
 QByteArray encodeCp932(QStringView text)
 {
+    // The code page has no shift states, so each character is encoded on its own: ASCII
+    // as itself, every other character once through the converter and then from the
+    // encoder's table. A page is mostly ASCII markup with a few dozen distinct others.
     Cp932Encoder encoder;
-    if (auto bytes = encoder.exactly(text))
-        return std::move(*bytes);
-
-    // Only lines that fail on their own are taken apart character by character.
     QByteArray out;
-    out.reserve(text.size() * 2);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype newline = text.indexOf(u'\n', start);
-        const qsizetype end = newline < 0 ? text.size() : newline + 1;
-        encoder.appendLine(out, text.mid(start, end - start));
-        start = end;
+    out.reserve(text.size() + text.size() / 4);
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        qsizetype asciiEnd = i;
+        while (asciiEnd < size && units[asciiEnd] < 0x80)
+            ++asciiEnd;
+        if (asciiEnd > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (asciiEnd - i));
+            char *bytes = out.data() + at;
+            for (qsizetype k = i; k < asciiEnd; ++k)
+                *bytes++ = char(units[k]);
+            i = asciiEnd;
+            continue;
+        }
+        i += encoder.appendCharacter(out, text, i);
     }
     return out;
 }
