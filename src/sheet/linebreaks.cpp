@@ -2,14 +2,34 @@
 
 namespace pinrolla {
 
+namespace {
+
+// True when every CR is followed by LF and every LF follows a CR. indexOf scans fast,
+// and texts that come back through here are usually CR LF already.
+bool allCrLf(QStringView text)
+{
+    qsizetype lineFeeds = 0;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
+        if (at == 0 || text[at - 1] != u'\r')
+            return false;
+        ++lineFeeds;
+    }
+    qsizetype carriageReturns = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1))
+        ++carriageReturns;
+    return carriageReturns == lineFeeds;
+}
+
+} // namespace
+
 QString withCrLf(const QString &text)
 {
     const QStringView view(text);
+    if (allCrLf(view))
+        return text; // shared, not copied
     qsizetype next = 0;
     while (next < view.size() && view[next] != u'\r' && view[next] != u'\n')
         ++next;
-    if (next == view.size())
-        return text;
 
     // Copy runs of ordinary characters whole; only the breaks are rewritten.
     QString out;
