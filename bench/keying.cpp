@@ -1,0 +1,125 @@
+// Keying a whole game (the worked example, then Enter) through the real main window with
+// real key events, against typing as many characters into plain QLineEdits, a box at a
+// time. Usage: bench_keying [--rounds N]
+
+#include "settings/dirs.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+
+#include "benchutil.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+const QString WorkedExample = QStringLiteral(".7.90..08816...7.\r");
+
+// The keystroke of one character as the keypad gives it.
+void keyClick(QWidget *target, QChar c)
+{
+    if (c == u'\r')
+        QTest::keyClick(target, Qt::Key_Return);
+    else if (c == u'.')
+        QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
+    else
+        QTest::keyClick(target, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
+}
+
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(pinrolla::ApplicationName);
+    QApplication::setOrganizationName(pinrolla::ApplicationName);
+    pinrolla::installJapaneseFonts();
+    int rounds = 200;
+    const QStringList arguments = QApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at > 0)
+        rounds = std::max(1, arguments.value(at + 1).toInt());
+
+    pinrolla::MainWindow window;
+    window.show();
+    const auto &c = window.controls();
+
+    QWidget plain;
+    auto *layout = new QVBoxLayout(&plain);
+    std::vector<QLineEdit *> boxes;
+    for (int i = 0; i < pinrolla::ScoreSheet::ThrowCount; ++i) {
+        boxes.push_back(new QLineEdit(&plain));
+        layout->addWidget(boxes.back());
+    }
+    plain.show();
+
+    const auto keyRealGame = [&] {
+        for (const QChar ch : WorkedExample)
+            keyClick(QApplication::focusWidget(), ch);
+        QApplication::processEvents();
+    };
+    const auto keyPlainBoxes = [&] {
+        qsizetype box = 0;
+        for (const QChar ch : WorkedExample) {
+            keyClick(QApplication::focusWidget(), ch);
+            if (++box < qsizetype(boxes.size()))
+                boxes[box]->setFocus();
+        }
+        QApplication::processEvents();
+    };
+
+    QList<double> realMs, plainMs;
+    for (int round = -5; round < rounds; ++round) { // five rounds to warm up
+        if (!activate(&window)) {
+            bench::progress(QStringLiteral("the main window did not become active"));
+            return 1;
+        }
+        c.Command3->click(); // クリア
+        c.Text2[0]->setFocus();
+        QApplication::processEvents();
+        const double real = bench::timeMs(keyRealGame);
+        if (c.Label5->text() != QStringLiteral("170")) {
+            bench::progress(QStringLiteral("the worked example scored ") + c.Label5->text());
+            return 1;
+        }
+
+        if (!activate(&plain)) {
+            bench::progress(QStringLiteral("the plain window did not become active"));
+            return 1;
+        }
+        for (QLineEdit *box : boxes)
+            box->clear();
+        boxes.front()->setFocus();
+        QApplication::processEvents();
+        const double bare = bench::timeMs(keyPlainBoxes);
+        if (round >= 0) {
+            realMs << real;
+            plainMs << bare;
+        }
+    }
+    bench::progress(QStringLiteral("keying: %1 games each").arg(rounds));
+    bench::report(QStringLiteral("2 keying one game (%1 keys)").arg(WorkedExample.size()),
+                  QStringLiteral("main window"), bench::median(realMs),
+                  QStringLiteral("plain QLineEdits"), bench::median(plainMs), QStringLiteral("ms"),
+                  QStringLiteral("2"));
+    return 0;
+}
