@@ -216,7 +216,8 @@ void MainWindow::buildBackground(QWidget *client)
         option->setGeometry(twipsRect(look.left, look.top, 1215, 255));
         if (look.background) {
             QPalette palette = option->palette();
-            palette.setColor(option->backgroundRole(), QColor(QString::fromLatin1(look.background)));
+            palette.setColor(option->backgroundRole(),
+                             QColor(QString::fromLatin1(look.background)));
             palette.setColor(option->foregroundRole(), Qt::black);
             option->setPalette(palette);
             option->setAutoFillBackground(true);
