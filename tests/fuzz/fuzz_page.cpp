@@ -1,0 +1,155 @@
+// Fuzz target: the page writer on arbitrary field texts. The page text encoded for code
+// page 932 always decodes without error; read back character by character it is the page
+// text, where each character the code page lacks stands as "&#N;"; every line break is
+// CR LF; and the last line is "</HTML>". Now and then the page is also written with
+// writePage into a temporary folder and read back.
+//
+// Field texts come as UTF-8 (malformed sequences included) or as raw UTF-16 code units
+// (lone surrogates included).
+
+#include "page/cp932.h"
+#include "page/pagewriter.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace pinrolla;
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const QString &detail = {})
+{
+    std::fprintf(stderr, "invariant broken: %s [%s]\n", what, qPrintable(detail));
+    std::abort();
+}
+
+QString fieldText(FuzzedDataProvider &input)
+{
+    const std::string bytes = input.ConsumeRandomLengthString(2048);
+    if (input.ConsumeBool())
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QString units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units += QChar(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    return units;
+}
+
+// What the decoder makes of each single ASCII byte (the converter's table swaps a few
+// control codes that Windows, and so the encoder, writes as themselves).
+const std::array<QString, 0x80> &asciiReadBack()
+{
+    static const std::array<QString, 0x80> table = [] {
+        std::array<QString, 0x80> result;
+        for (int b = 0; b < 0x80; ++b) {
+            QStringDecoder decoder("Shift_JIS");
+            result[b] = decoder.decode(QByteArray(1, char(b)));
+        }
+        return result;
+    }();
+    return table;
+}
+
+// Walks the page text and the decoded bytes side by side.
+void checkReadBack(const QString &page, const QString &decoded)
+{
+    qsizetype d = 0;
+    for (qsizetype p = 0; p < page.size();) {
+        char32_t codePoint = page[p].unicode();
+        qsizetype units = 1;
+        if (page[p].isHighSurrogate() && p + 1 < page.size() && page[p + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(page[p], page[p + 1]);
+            units = 2;
+        }
+        const QStringView character = QStringView(page).sliced(p, units);
+        const QString expected =
+            codePoint < 0x80 ? asciiReadBack()[codePoint] : character.toString();
+        const QString reference = QStringLiteral("&#%1;").arg(uint(codePoint));
+        // A character the code page lacks never comes back from the decoder, so where
+        // it stood the decoded text holds its reference.
+        if (QStringView(decoded).sliced(d).startsWith(expected)) {
+            d += expected.size();
+        } else if (codePoint >= 0x80 && QStringView(decoded).sliced(d).startsWith(reference)) {
+            d += reference.size();
+        } else {
+            fail("page does not read back", QStringLiteral("at %1 of %2, U+%3")
+                                                .arg(p)
+                                                .arg(page.size())
+                                                .arg(uint(codePoint), 4, 16, QLatin1Char('0')));
+        }
+        p += units;
+    }
+    if (d != decoded.size())
+        fail("decoded page has more text than the page");
+}
+
+void checkBytes(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            fail("lone CR", QString::number(i));
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            fail("lone LF", QString::number(i));
+    }
+    if (!bytes.endsWith("\r\n</HTML>\r\n"))
+        fail("last line is not </HTML>");
+}
+
+QTemporaryDir &pageFolder()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        fail("no temporary folder");
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    PageOptions options;
+    options.selectedOption = input.ConsumeIntegralInRange(-1, 10);
+    const bool writeFile = input.ConsumeIntegralInRange(0, 15) == 0;
+    options.Text6 = fieldText(input);
+    options.Text9 = fieldText(input);
+    options.Text5 = fieldText(input);
+    options.Text7 = fieldText(input);
+
+    const QString page = pageText(options);
+    const QByteArray bytes = encodeCp932(page);
+    QStringDecoder decoder("Shift_JIS");
+    const QString decoded = decoder.decode(bytes);
+    if (decoder.hasError())
+        fail("bytes do not decode as code page 932");
+    checkReadBack(page, decoded);
+    checkBytes(bytes);
+
+    if (writeFile) {
+        // The file name is fixed: fuzzed names could point anywhere on the disk.
+        options.Label1 = pageFolder().path();
+        options.Text4 = QStringLiteral(" page.html\u3000");
+        PageOptions written = options;
+        const PageResult result = writePage(written);
+        if (result.outcome != PageResult::Outcome::Written)
+            fail("page not written", result.message);
+        const bool blankTitle = std::all_of(options.Text6.cbegin(), options.Text6.cend(),
+                                            [](QChar c) { return c == u' ' || c == u'\u3000'; });
+        if (written.Text6 != (blankTitle ? FallbackTitle : options.Text6))
+            fail("title after writing", written.Text6);
+        QFile file(pageFolder().filePath(QStringLiteral("page.html")));
+        if (!file.open(QIODevice::ReadOnly))
+            fail("written page cannot be read");
+        if (file.readAll() != encodeCp932(pageText(written)))
+            fail("written page differs from the encoded page text");
+    }
+    return 0;
+}
