@@ -12,10 +12,10 @@ namespace pinrolla {
 QIcon appIcon()
 {
     initIconResource();
+    // The windows show the icon at 32 x 32, the size the PNG is drawn for. The desktop
+    // takes the installed SVG for larger sizes; loading it here would only cost start-up
+    // time probing for an SVG engine.
     QIcon icon;
-    // The SVG serves every size where an SVG icon engine is installed; the hand-tuned PNG
-    // serves 32 x 32, and every size where no such engine is.
-    icon.addFile(QStringLiteral(":/icons/pinrolla.svg"));
     icon.addFile(QStringLiteral(":/icons/pinrolla-32.png"), QSize(32, 32));
     return icon;
 }

@@ -284,7 +284,6 @@ void TestAboutBox::applicationIcon()
     QCOMPARE(png.format(), QImage::Format_Indexed8);
     QVERIFY(png.colorCount() <= 16);
     QVERIFY(png.hasAlphaChannel());
-    QVERIFY(QFile::exists(QStringLiteral(":/icons/pinrolla.svg")));
 }
 
 QTEST_MAIN(TestAboutBox)
