@@ -11,10 +11,10 @@ using namespace pinrolla;
 using PinMap = QMap<int, QString>;
 Q_DECLARE_METATYPE(PinMap)
 
-static PinMap pinsOf(const QString &spec)
+static PinMap pinsOf(const QString &cells)
 {
     PinMap pins;
-    for (const QString &pair : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &pair : cells.split(u',', Qt::SkipEmptyParts)) {
         const QStringList parts = pair.split(u'=');
         pins.insert(parts[0].toInt(), parts.value(1));
     }
@@ -277,9 +277,9 @@ void TestThrowEntry::sequences()
     sheet.focus = FocusTarget::throwBox(start);
     KeyDriver(sheet).type(keys);
 
-    for (const QString &spec : boxes) {
-        const int slot = spec.section(u'=', 0, 0).toInt();
-        QCOMPARE(sheet.Text2[slot], spec.section(u'=', 1));
+    for (const QString &box : boxes) {
+        const int slot = box.section(u'=', 0, 0).toInt();
+        QCOMPARE(sheet.Text2[slot], box.section(u'=', 1));
     }
     const PinMap expected = pinsOf(pins);
     for (int i = 0; i < ScoreSheet::ThrowCount; ++i)

@@ -55,7 +55,7 @@ private Q_SLOTS:
 
     void startUp_data();
     void startUp();
-    void controlsAsDesigned();
+    void controlsInPlace();
     void keyboardCycleOfTwoBowlers();
     void keypadDecimalUnderCommaLayout();
     void lettersAndBackspaceInAThrowBox();
@@ -190,7 +190,7 @@ void TestMainWindow::startUp()
     QCOMPARE(m_window->pos(), QPoint(27, 27));
 }
 
-void TestMainWindow::controlsAsDesigned()
+void TestMainWindow::controlsInPlace()
 {
     showWindow();
     const MainControls &c = m_window->controls();
