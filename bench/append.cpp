@@ -1,13 +1,11 @@
 // テーブル追加 (a click on Command7) into a collected table that already holds 10, 100
 // and 1,000 games; the 1,000 case against the 10 case. Usage: bench_append [--samples N]
 
-#include "settings/dirs.h"
-#include "sheet/keydriver.h"
-#include "table/scorerows.h"
 #include "table/tableassembly.h"
-#include "ui/fonts.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
 
+#include "benchgame.h"
 #include "benchutil.h"
 
 #include <QApplication>
@@ -19,20 +17,6 @@
 #include <array>
 #include <map>
 
-namespace {
-
-QString workedExampleRows()
-{
-    pinrolla::ScoreSheet sheet;
-    sheet.Text3 = QStringLiteral(u"ボウラー１");
-    sheet.focus = pinrolla::FocusTarget::throwBox(0);
-    pinrolla::KeyDriver(sheet).type(u".7.90..08816...7.\r");
-    pinrolla::makeRows(sheet);
-    return sheet.Text1;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QTemporaryDir config;
@@ -42,13 +26,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(pinrolla::ApplicationName);
-    QApplication::setOrganizationName(pinrolla::ApplicationName);
-    pinrolla::installJapaneseFonts();
-    int samples = 15;
-    const QStringList arguments = QApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--samples")); at > 0)
-        samples = std::max(1, arguments.value(at + 1).toInt());
+    pinrolla::prepareApplication();
+    const int samples =
+        bench::intOption(QApplication::arguments(), QStringLiteral("--samples"), 15);
 
     pinrolla::MainWindow window;
     window.show();
@@ -56,7 +36,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowActive(&window))
         return 1;
     const auto &c = window.controls();
-    c.Text1->setPlainText(workedExampleRows());
+    c.Text1->setPlainText(bench::workedExampleRows());
 
     const auto clickAppend = [&] {
         QTest::mouseClick(c.Command7, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
@@ -17,6 +18,16 @@
 #include <cstdio>
 
 namespace bench {
+
+// The whole number given after `name` on the command line, at least `minimum`.
+inline int intOption(const QStringList &arguments, const QString &name, int fallback,
+                     int minimum = 1)
+{
+    const qsizetype at = arguments.indexOf(name);
+    if (at < 0)
+        return fallback;
+    return std::max(minimum, arguments.value(at + 1).toInt());
+}
 
 inline double median(QList<double> values)
 {

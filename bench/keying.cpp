@@ -2,8 +2,7 @@
 // real key events, against typing as many characters into plain QLineEdits, a box at a
 // time. Usage: bench_keying [--rounds N]
 
-#include "settings/dirs.h"
-#include "ui/fonts.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
 
 #include "benchutil.h"
@@ -51,13 +50,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(pinrolla::ApplicationName);
-    QApplication::setOrganizationName(pinrolla::ApplicationName);
-    pinrolla::installJapaneseFonts();
-    int rounds = 200;
-    const QStringList arguments = QApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at > 0)
-        rounds = std::max(1, arguments.value(at + 1).toInt());
+    pinrolla::prepareApplication();
+    const int rounds = bench::intOption(QApplication::arguments(), QStringLiteral("--rounds"), 200);
 
     pinrolla::MainWindow window;
     window.show();

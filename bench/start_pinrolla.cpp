@@ -3,14 +3,11 @@
 // resident memory. With "--games N" it first
 // collects N games through the テーブル追加 button.
 
-#include "settings/dirs.h"
-#include "sheet/keydriver.h"
 #include "sheet/linebreaks.h"
-#include "table/scorerows.h"
-#include "ui/appicon.h"
-#include "ui/fonts.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
 
+#include "benchgame.h"
 #include "benchutil.h"
 
 #include <QApplication>
@@ -18,34 +15,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-QString workedExampleRows()
-{
-    pinrolla::ScoreSheet sheet;
-    sheet.Text3 = QStringLiteral(u"ボウラー１");
-    sheet.focus = pinrolla::FocusTarget::throwBox(0);
-    pinrolla::KeyDriver(sheet).type(u".7.90..08816...7.\r");
-    pinrolla::makeRows(sheet);
-    return sheet.Text1;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(pinrolla::ApplicationName);
-    QApplication::setOrganizationName(pinrolla::ApplicationName);
-    QApplication::setApplicationVersion(QStringLiteral("1.02"));
-    QApplication::setWindowIcon(pinrolla::appIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("pinrolla"));
-    pinrolla::installJapaneseFonts();
+    pinrolla::prepareApplication();
 
-    int games = 0;
-    const QStringList arguments = QApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--games")); at > 0)
-        games = arguments.value(at + 1).toInt();
+    const int games = bench::intOption(QApplication::arguments(), QStringLiteral("--games"), 0, 0);
 
     pinrolla::MainWindow window;
     window.show();
@@ -54,7 +29,7 @@ int main(int argc, char *argv[])
         idleMs = bench::msSinceLaunch();
         if (games > 0) {
             const auto &c = window.controls();
-            c.Text1->setPlainText(pinrolla::withLf(workedExampleRows()));
+            c.Text1->setPlainText(pinrolla::withLf(bench::workedExampleRows()));
             for (int i = 0; i < games; ++i)
                 c.Command7->click();
             QApplication::processEvents();

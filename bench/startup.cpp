@@ -67,10 +67,7 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int runs = 41;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--runs")); at > 0)
-        runs = std::max(1, arguments.value(at + 1).toInt());
+    const int runs = bench::intOption(QCoreApplication::arguments(), QStringLiteral("--runs"), 41);
 
     QTemporaryDir config;
     if (!config.isValid())

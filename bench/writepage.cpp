@@ -18,10 +18,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int samples = 21;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--samples")); at > 0)
-        samples = std::max(1, arguments.value(at + 1).toInt());
+    const int samples =
+        bench::intOption(QCoreApplication::arguments(), QStringLiteral("--samples"), 21);
 
     QTemporaryDir work;
     if (!work.isValid())

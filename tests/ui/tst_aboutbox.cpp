@@ -13,19 +13,9 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include "common/urlcatcher.h"
+
 using namespace pinrolla;
-
-// Takes the addresses that would have gone to the web browser.
-class BrowserStandIn : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class TestAboutBox : public QObject
 {
@@ -33,7 +23,6 @@ class TestAboutBox : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void texts_data();
@@ -52,27 +41,19 @@ private Q_SLOTS:
 private:
     AboutBox *openBox();
 
-    BrowserStandIn m_browser;
+    UrlCatcher m_browser{{QStringLiteral("https"), QStringLiteral("http")}};
     QPointer<AboutBox> m_box;
 };
 
 void TestAboutBox::initTestCase()
 {
     MessageBox::setScripted(true);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
-}
-
-void TestAboutBox::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
 void TestAboutBox::init()
 {
     MessageBox::takeShown();
-    m_browser.opened.clear();
+    m_browser.urls.clear();
 }
 
 void TestAboutBox::cleanup()
@@ -269,7 +250,7 @@ void TestAboutBox::makerHomePage()
 
     const QList<QUrl> expected =
         online ? QList<QUrl>{QUrl(QStringLiteral("https://pinrolla.example/"))} : QList<QUrl>{};
-    QCOMPARE(m_browser.opened, expected);
+    QCOMPARE(m_browser.urls, expected);
     QVERIFY(m_box->isVisible());
 }
 

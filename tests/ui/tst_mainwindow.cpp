@@ -31,17 +31,9 @@
 
 #include <memory>
 
-using namespace pinrolla;
+#include "common/urlcatcher.h"
 
-// Receives the addresses the window hands to the desktop instead of a real browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
+using namespace pinrolla;
 
 class TestMainWindow : public QObject
 {
@@ -49,7 +41,6 @@ class TestMainWindow : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -81,7 +72,7 @@ private:
     QTemporaryDir m_config;
     QTemporaryDir m_work;
     QString m_startDirectory;
-    UrlCatcher m_urls;
+    UrlCatcher m_urls{{QStringLiteral("file"), QStringLiteral("https"), QStringLiteral("http")}};
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -90,16 +81,7 @@ void TestMainWindow::initTestCase()
     QVERIFY(m_config.isValid() && m_work.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     m_startDirectory = QDir::currentPath();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
     MessageBox::setScripted(true);
-}
-
-void TestMainWindow::cleanupTestCase()
-{
-    for (const char *scheme : {"file", "https", "http"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 void TestMainWindow::init()
