@@ -19,11 +19,9 @@
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir config;
-    if (!config.isValid())
+    const QTemporaryDir config;
+    if (!bench::useScratchSettings(config))
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     pinrolla::prepareApplication();

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,6 +19,17 @@
 #include <cstdio>
 
 namespace bench {
+
+// Runs offscreen with settings in `config`, away from the user's own; call before the
+// QApplication is made. False when the temporary folder could not be made.
+inline bool useScratchSettings(const QTemporaryDir &config)
+{
+    if (!config.isValid())
+        return false;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}
 
 // The whole number given after `name` on the command line, at least `minimum`.
 inline int intOption(const QStringList &arguments, const QString &name, int fallback,
