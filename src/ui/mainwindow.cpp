@@ -433,25 +433,21 @@ void MainWindow::readSheet()
         m_sheet.Text2[k] = c.Text2[k]->text();
     m_sheet.Text1 = currentRows();
 
+    m_sheet.focus = {};
     const QWidget *focused = QApplication::focusWidget();
-    FocusTarget focus;
-    if (focused == c.Text3)
-        focus = FocusTarget::of(Control::Text3);
-    else if (focused == c.Text1)
-        focus = FocusTarget::of(Control::Text1);
-    else if (focused == c.Command2)
-        focus = FocusTarget::of(Control::Command2);
-    else if (focused == c.Command3)
-        focus = FocusTarget::of(Control::Command3);
-    else if (focused == c.Command5)
-        focus = FocusTarget::of(Control::Command5);
-    else if (focused == c.Command7)
-        focus = FocusTarget::of(Control::Command7);
-    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        if (focused == c.Text2[k])
-            focus = FocusTarget::throwBox(k);
+    if (!focused)
+        return;
+    QList<FocusTarget> targets{
+        FocusTarget::of(Control::Text3),    FocusTarget::of(Control::Text1),
+        FocusTarget::of(Control::Command2), FocusTarget::of(Control::Command3),
+        FocusTarget::of(Control::Command5), FocusTarget::of(Control::Command7),
+    };
+    for (int k = 0; k < ScoreSheet::ThrowCount; ++k)
+        targets.append(FocusTarget::throwBox(k));
+    for (const FocusTarget &target : targets) {
+        if (widgetFor(target) == focused)
+            m_sheet.focus = target;
     }
-    m_sheet.focus = focus;
 }
 
 void MainWindow::writeSheet()
@@ -481,35 +477,33 @@ void MainWindow::writeSheet()
     }
 }
 
-void MainWindow::applyFocus()
+QWidget *MainWindow::widgetFor(const FocusTarget &target) const
 {
     const auto &c = m_controls;
-    QWidget *target = nullptr;
-    switch (m_sheet.focus.control) {
+    switch (target.control) {
     case Control::Text3:
-        target = c.Text3;
-        break;
+        return c.Text3;
     case Control::Text2:
-        target = c.Text2[m_sheet.focus.index];
-        break;
+        return c.Text2[target.index];
     case Control::Text1:
-        target = c.Text1;
-        break;
+        return c.Text1;
     case Control::Command2:
-        target = c.Command2;
-        break;
+        return c.Command2;
     case Control::Command3:
-        target = c.Command3;
-        break;
+        return c.Command3;
     case Control::Command5:
-        target = c.Command5;
-        break;
+        return c.Command5;
     case Control::Command7:
-        target = c.Command7;
-        break;
+        return c.Command7;
     case Control::Other:
         break;
     }
+    return nullptr;
+}
+
+void MainWindow::applyFocus()
+{
+    QWidget *target = widgetFor(m_sheet.focus);
     if (target && !target->hasFocus())
         target->setFocus();
 }

@@ -126,6 +126,7 @@ private:
     void readSheet();
     void writeSheet();
     void applyFocus();
+    QWidget *widgetFor(const FocusTarget &target) const;
 
     void calculateClicked();
     void clearClicked();
