@@ -86,6 +86,15 @@ QLabel *makeLabel(QWidget *parent, const QString &text)
     return label;
 }
 
+// "例　：　" and an address, in a label that reacts to clicks.
+ClickableLabel *makeExampleLabel(QWidget *parent, const QString &address)
+{
+    auto *label = new ClickableLabel(ExamplePrefix + address, parent);
+    label->setTextFormat(Qt::PlainText);
+    setCaptionLook(label);
+    return label;
+}
+
 QLineEdit *makeTextBox(QWidget *parent, const QString &text, Qt::Alignment alignment)
 {
     auto *box = new QLineEdit(text, parent);
@@ -229,10 +238,8 @@ void MainWindow::buildBackground(QWidget *client)
 
     c.Text5 = place(makeTextBox(c.Frame3, QStringLiteral("http://"), Qt::AlignLeft), "Text5",
                     twipsRect(1440, 520, 9135, 270));
-    c.Label16 = place(new ClickableLabel(ExamplePrefix + ExampleImageAddress, c.Frame3), "Label16",
+    c.Label16 = place(makeExampleLabel(c.Frame3, ExampleImageAddress), "Label16",
                       twipsRect(1440, 840, 5535, 255));
-    c.Label16->setTextFormat(Qt::PlainText);
-    setCaptionLook(c.Label16);
 }
 
 void MainWindow::buildSheetPage(QWidget *page)
@@ -321,10 +328,8 @@ void MainWindow::buildBottomStrip(QWidget *client)
     setCaptionLook(c.Label22);
     c.Text9 = place(makeTextBox(c.Frame4, QStringLiteral("http://"), Qt::AlignLeft), "Text9",
                     twipsRect(960, 240, 7695, 270));
-    c.Label25 = place(new ClickableLabel(ExamplePrefix + ExampleBackLink, c.Frame4), "Label25",
+    c.Label25 = place(makeExampleLabel(c.Frame4, ExampleBackLink), "Label25",
                       twipsRect(960, 555, 5535, 255));
-    c.Label25->setTextFormat(Qt::PlainText);
-    setCaptionLook(c.Label25);
 
     c.Label14 = place(makeLabel(client, QStringLiteral(u"作成ﾌｧｲﾙ名を入れる")), "Label14",
                       twipsRect(9000, 7200, 1815, 255));
@@ -432,6 +437,7 @@ void MainWindow::readSheet()
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k)
         m_sheet.Text2[k] = c.Text2[k]->text();
     m_sheet.Text1 = currentRows();
+    m_rowsAsRead = m_sheet.Text1;
 
     m_sheet.focus = {};
     const QWidget *focused = QApplication::focusWidget();
@@ -466,7 +472,7 @@ void MainWindow::writeSheet()
         update(c.Label4[f], m_sheet.Label4[f]);
     update(c.Label5, m_sheet.Label5);
 
-    const QString shown = currentRows();
+    const QString &shown = m_rowsAsRead;
     if (shown != m_sheet.Text1) {
         if (m_sheet.Text1.startsWith(shown)) {
             appendText(c.Text1, m_sheet.Text1.mid(shown.size()));

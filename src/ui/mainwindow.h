@@ -146,6 +146,7 @@ private:
 
     MainControls m_controls;
     ScoreSheet m_sheet;
+    QString m_rowsAsRead; // Text1 as readSheet() found it, so writeSheet() need not read it again
     QPointer<ChooserWindow> m_chooser;
     QPointer<AboutBox> m_about;
 };
