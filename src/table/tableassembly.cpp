@@ -6,24 +6,25 @@ namespace pinrolla {
 
 namespace {
 
+// One heading cell per column group of the game rows: the name, frames 1 to 9 over
+// two throws, frame 10 over three, and the total, with the sheet's own headings.
 const QStringList &headerLines()
 {
-    static const QStringList lines{
-        QStringLiteral("<tr>"),
-        QStringLiteral("<th nowrap align=\"center\" width=\"15%\">Name</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">１</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">２</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">３</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">４</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">５</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">６</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">７</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">８</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"2\" width=\"5%\">９</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" colspan=\"3\" width=\"5%\">１０</th>"),
-        QStringLiteral(u"<th nowrap align=\"center\" width=\"10%\">合計</th>"),
-        QStringLiteral("</tr>"),
-    };
+    static const QStringList lines = [] {
+        const QStringList &headings = frameHeadings();
+        QStringList result{QStringLiteral("<tr>"),
+                           QStringLiteral("<th nowrap align=\"center\" width=\"15%\">Name</th>")};
+        for (int frame = 0; frame < ScoreSheet::FrameCount; ++frame) {
+            result << QStringLiteral(
+                          "<th nowrap align=\"center\" colspan=\"%1\" width=\"5%\">%2</th>")
+                          .arg(frame == 9 ? 3 : 2)
+                          .arg(headings[frame]);
+        }
+        result << QStringLiteral("<th nowrap align=\"center\" width=\"10%\">%1</th>")
+                      .arg(headings[ScoreSheet::FrameCount])
+               << QStringLiteral("</tr>");
+        return result;
+    }();
     return lines;
 }
 
