@@ -65,9 +65,7 @@ AboutBox::AboutBox(QWidget *parent)
     setGeometry(twipsRect(2340, 1935, 5760, 3465));
     setFixedSize(px(5760), px(3465));
 
-    // The family names stay those of the layout; metric-compatible fonts stand in for them.
-    QFont::insertSubstitution(MinchoFamily, QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(PGothicFamily, QStringLiteral("IPAPGothic"));
+    registerFontSubstitutions();
 
     createControls();
 }

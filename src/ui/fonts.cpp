@@ -4,13 +4,18 @@
 
 namespace pinrolla {
 
-void installJapaneseFonts()
+void registerFontSubstitutions()
 {
     QFont::insertSubstitutions(MinchoFamily,
                                {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
     QFont::insertSubstitutions(PGothicFamily,
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
     QFont::insertSubstitutions(QStringLiteral(u"ＭＳ ゴシック"), {QStringLiteral("IPAGothic")});
+}
+
+void installJapaneseFonts()
+{
+    registerFontSubstitutions();
     QApplication::setFont(namedFont(PGothicFamily, 9));
 }
 

@@ -9,6 +9,9 @@ namespace pinrolla {
 inline const QString MinchoFamily = QStringLiteral(u"ＭＳ 明朝");
 inline const QString PGothicFamily = QStringLiteral(u"ＭＳ Ｐゴシック");
 
+// Lets metric-compatible IPA fonts stand in for the named families; safe to repeat.
+void registerFontSubstitutions();
+
 // Registers the substitutions and makes a Japanese font the application's default.
 void installJapaneseFonts();
 
