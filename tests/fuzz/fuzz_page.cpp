@@ -8,16 +8,16 @@
 // (lone surrogates included).
 
 #include "page/cp932.h"
+#include "page/cp932table.h"
 #include "page/pagewriter.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,19 +43,36 @@ QString fieldText(FuzzedDataProvider &input)
     return units;
 }
 
-// What the decoder makes of each single ASCII byte (the converter's table swaps a few
-// control codes that Windows, and so the encoder, writes as themselves).
-const std::array<QString, 0x80> &asciiReadBack()
+// Reads code page 932 back through the encoder's own table: every code it writes
+// stands for exactly one character. (The table itself is checked against the system's
+// converter by the encoder's tests.) Returns false on a byte sequence it never writes.
+bool decodeCp932(const QByteArray &bytes, QString &text)
 {
-    static const std::array<QString, 0x80> table = [] {
-        std::array<QString, 0x80> result;
-        for (int b = 0; b < 0x80; ++b) {
-            QStringDecoder decoder("Shift_JIS");
-            result[b] = decoder.decode(QByteArray(1, char(b)));
-        }
+    static const QHash<quint16, char16_t> characters = [] {
+        QHash<quint16, char16_t> result;
+        for (const quint32 entry : Cp932Table)
+            result.insert(quint16(entry & 0xFFFF), char16_t(entry >> 16));
         return result;
     }();
-    return table;
+    text.clear();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar byte = uchar(bytes[i]);
+        if (byte < 0x80) {
+            text += QChar(byte);
+            continue;
+        }
+        if (const auto single = characters.constFind(byte); single != characters.cend()) {
+            text += QChar(*single);
+            continue;
+        }
+        if (i + 1 == bytes.size())
+            return false;
+        const auto pair = characters.constFind(quint16(byte << 8 | uchar(bytes[++i])));
+        if (pair == characters.cend())
+            return false;
+        text += QChar(*pair);
+    }
+    return true;
 }
 
 // Walks the page text and the decoded bytes side by side.
@@ -70,8 +87,7 @@ void checkReadBack(const QString &page, const QString &decoded)
             units = 2;
         }
         const QStringView character = QStringView(page).sliced(p, units);
-        const QString expected =
-            codePoint < 0x80 ? asciiReadBack()[codePoint] : character.toString();
+        const QString expected = character.toString();
         const QString reference = QStringLiteral("&#%1;").arg(uint(codePoint));
         // A character the code page lacks never comes back from the decoder, so where
         // it stood the decoded text holds its reference.
@@ -126,9 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString page = pageText(options);
     const QByteArray bytes = encodeCp932(page);
-    QStringDecoder decoder("Shift_JIS");
-    const QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
+    QString decoded;
+    if (!decodeCp932(bytes, decoded))
         fail("bytes do not decode as code page 932");
     checkReadBack(page, decoded);
     checkBytes(bytes);
