@@ -1,0 +1,48 @@
+# Shared by the Windows scripts: the cross-built Qt's version, configure options and
+# cache folder, the Windows build folders, and Wine.
+# shellcheck shell=bash
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+WIN_QT_VERSION=6.4.2
+WIN_TOOLCHAIN="$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake"
+
+# Only what the program and its tests use. Debian's source has no Wintab header and
+# there is no ICU for Windows here; the host tools (moc, rcc, uic) are Debian's own.
+WIN_QT_OPTIONS=(
+    -G Ninja
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo
+    -DFEATURE_pkg_config=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_icu=OFF
+)
+
+# The cache is keyed by the version and the options, so a changed option builds a
+# new Qt beside the old one instead of reusing a wrong one.
+win_qt_key() {
+    printf '%s\n' "$WIN_QT_VERSION" "${WIN_QT_OPTIONS[@]}" | sha256sum | cut -c1-12
+}
+WIN_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/pinrolla"
+WIN_QT_PREFIX="$WIN_CACHE/qt-$WIN_QT_VERSION-mingw-x86_64-$(win_qt_key)"
+# Written only after a complete install.
+WIN_QT_STAMP="$WIN_QT_PREFIX/.pinrolla-complete"
+
+# The cross compiler, its runtime DLLs and the host tools the Qt build uses.
+WIN_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build perl dpkg-dev qt6-base-dev
+    qt6-base-dev-tools)
+
+win_qt_present() {
+    [ -f "$WIN_QT_STAMP" ]
+}
