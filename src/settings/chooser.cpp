@@ -152,7 +152,12 @@ void DirectoryChooser::driveChanged()
     // A volume that is not ready keeps the directory list where it was; the two steps
     // after it then make the old directory current again.
     if (m_volumes->isReady(m_drive)) {
-        if (!setDirectory(m_lastDirectoryOnVolume.value(m_drive)))
+        // A drive letter has its own current directory, kept by the process across
+        // choosers; other volumes show the directory last shown on them here.
+        QString own = driveDirectory(m_drive);
+        if (own.isEmpty())
+            own = m_lastDirectoryOnVolume.value(m_drive);
+        if (!setDirectory(own))
             setDirectory(m_drive);
     }
     changeDrive(m_directory);

@@ -57,9 +57,9 @@ public:
     QStringList fileNames() const { return m_fileNames; }
     QString pathText() const { return m_pathText; }
 
-    // The drive list's value. A different volume moves the directory list to the directory
-    // last shown on it in this chooser, or to its root; a volume that is not ready leaves
-    // the directory where it was.
+    // The drive list's value. A different volume moves the directory list to that drive's
+    // own current directory (a drive letter), or to the directory last shown on it in this
+    // chooser, or to its root; a volume that is not ready leaves the directory where it was.
     void setDrive(const QString &root);
     // The directory list's value; false, changing nothing, when `path` is no directory.
     bool setDirectory(const QString &path);

@@ -6,11 +6,19 @@ namespace pinrolla {
 
 void registerFontSubstitutions()
 {
-    QFont::insertSubstitutions(MinchoFamily,
-                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")});
-    QFont::insertSubstitutions(PGothicFamily,
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")});
-    QFont::insertSubstitutions(QStringLiteral(u"ＭＳ ゴシック"), {QStringLiteral("IPAGothic")});
+    // A named family that is installed is used as it is; the substitutes are tried only
+    // when it is missing. Windows may know the families by their English names only.
+    QStringList mincho = {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho")};
+    QStringList pgothic = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic")};
+    QStringList gothic = {QStringLiteral("IPAGothic")};
+#ifdef Q_OS_WIN
+    mincho.prepend(QStringLiteral("MS Mincho"));
+    pgothic.prepend(QStringLiteral("MS PGothic"));
+    gothic.prepend(QStringLiteral("MS Gothic"));
+#endif
+    QFont::insertSubstitutions(MinchoFamily, mincho);
+    QFont::insertSubstitutions(PGothicFamily, pgothic);
+    QFont::insertSubstitutions(QStringLiteral(u"ＭＳ ゴシック"), gothic);
 }
 
 void installJapaneseFonts()

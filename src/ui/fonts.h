@@ -5,11 +5,13 @@
 
 namespace pinrolla {
 
-// Font families the windows name; they are substituted by metric-compatible IPA fonts.
+// Font families the windows name; where they are missing, metric-compatible IPA fonts
+// stand in.
 inline const QString MinchoFamily = QStringLiteral(u"ＭＳ 明朝");
 inline const QString PGothicFamily = QStringLiteral(u"ＭＳ Ｐゴシック");
 
-// Lets metric-compatible IPA fonts stand in for the named families; safe to repeat.
+// Lets the IPA fonts stand in for the named families where those are missing; safe to
+// repeat.
 void registerFontSubstitutions();
 
 // Registers the substitutions and makes a Japanese font the application's default.
