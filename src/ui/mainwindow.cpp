@@ -13,9 +13,9 @@
 #include "settings/currentdir.h"
 #include "settings/dirs.h"
 #include "sheet/keycodes.h"
-#include "sheet/linebreaks.h"
 #include "sheet/sheetcommands.h"
 #include "sheet/throwentry.h"
+#include "table/documenttext.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
 
@@ -127,11 +127,17 @@ QPlainTextEdit *makeMultiLine(QWidget *parent)
     return box;
 }
 
-void appendText(QPlainTextEdit *box, const QString &crLfText)
+void appendText(QPlainTextEdit *box, const QString &text)
 {
     QTextCursor cursor(box->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(withLf(crLfText));
+    insertExactText(cursor, text);
+}
+
+void replaceText(QPlainTextEdit *box, const QString &text)
+{
+    box->clear();
+    appendText(box, text);
 }
 
 } // namespace
@@ -422,12 +428,12 @@ void MainWindow::startUp()
 
 QString MainWindow::collectedTable() const
 {
-    return withCrLf(m_controls.Text7->toPlainText());
+    return exactText(*m_controls.Text7->document());
 }
 
 QString MainWindow::currentRows() const
 {
-    return withCrLf(m_controls.Text1->toPlainText());
+    return exactText(*m_controls.Text1->document());
 }
 
 void MainWindow::readSheet()
@@ -477,7 +483,7 @@ void MainWindow::writeSheet()
         if (m_sheet.Text1.startsWith(shown)) {
             appendText(c.Text1, m_sheet.Text1.mid(shown.size()));
         } else {
-            c.Text1->setPlainText(withLf(m_sheet.Text1));
+            replaceText(c.Text1, m_sheet.Text1);
         }
         c.Text1->moveCursor(QTextCursor::End);
     }
@@ -609,8 +615,8 @@ void MainWindow::rebuildTableClicked()
 {
     CollectedTable table;
     saisakusei(table);
-    m_controls.Text8->setPlainText(withLf(table.Text8));
-    m_controls.Text7->setPlainText(withLf(table.Text7));
+    replaceText(m_controls.Text8, table.Text8);
+    replaceText(m_controls.Text7, table.Text7);
 }
 
 void MainWindow::addHeaderClicked()

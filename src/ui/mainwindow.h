@@ -102,7 +102,7 @@ public:
     AboutBox *aboutBox() const;
 
     // The collected table and the rows of the current game as the rest of the program
-    // sees them: with CR LF line breaks, whatever the widgets store.
+    // sees them: every character as the box holds it, paragraphs joined by CR LF.
     QString collectedTable() const;
     QString currentRows() const;
 

@@ -10,6 +10,7 @@
 #include "settings/dirs.h"
 #include "sheet/keydriver.h"
 #include "sheet/linebreaks.h"
+#include "sheet/sheetcommands.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void baseDirectoryOpensFileBrowser_data();
     void baseDirectoryOpensFileBrowser();
     void copyToClipboardUsesCrLf();
+    void nameReachesEveryOutputUnchanged_data();
+    void nameReachesEveryOutputUnchanged();
     void chooserAndAboutBoxOpenOnceAndCloseWithTheWindow();
 
 private:
@@ -454,6 +457,58 @@ void TestMainWindow::copyToClipboardUsesCrLf()
     c.Text1->setPlainText(QStringLiteral("<tr>\n</tr>"));
     c.Command6->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<tr>\r\n</tr>"));
+}
+
+void TestMainWindow::nameReachesEveryOutputUnchanged_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("no-break space") << u"A\u00A0B"_qs << QByteArray("<b>A&#160;B</b>");
+    QTest::newRow("line separator") << u"A\u2028B"_qs << QByteArray("<b>A&#8232;B</b>");
+    QTest::newRow("paragraph separator") << u"A\u2029B"_qs << QByteArray("<b>A&#8233;B</b>");
+    QTest::newRow("U+FDD0") << u"A\uFDD0B"_qs << QByteArray("<b>A&#64976;B</b>");
+    QTest::newRow("U+FDD1") << u"A\uFDD1B"_qs << QByteArray("<b>A&#64977;B</b>");
+}
+
+// The rows box and the collected table hand on every character of the name as the
+// name box holds it: to the rows, the table, the clipboard and the page.
+void TestMainWindow::nameReachesEveryOutputUnchanged()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, written);
+    const QString base = m_work.filePath(QStringLiteral("exact"));
+    QVERIFY(QDir().mkpath(base));
+    storeBaseDirectory(base);
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Text3->setText(name);
+    QCOMPARE(c.Text3->text(), name);
+
+    ScoreSheet sheet;
+    sheet.Text3 = name;
+    calculate(sheet);
+    makeRows(sheet);
+    QVERIFY(sheet.Text1.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>")));
+
+    c.Command2->click(); // 計算
+    c.Command5->click(); // テーブル作成
+    QCOMPARE(m_window->currentRows(), sheet.Text1);
+    c.Command7->click(); // テーブル追加
+    QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n\r\n") + sheet.Text1);
+    c.Command6->click(); // ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ
+    QCOMPARE(QApplication::clipboard()->text(), sheet.Text1);
+
+    // テーブル作成 again reads the rows box back before it appends.
+    c.Command5->click();
+    QCOMPARE(m_window->currentRows(), sheet.Text1 + gameRows(sheet));
+
+    c.Command4->click(); // html 作成
+    QCOMPARE(MessageBox::takeShown().size(), 1);
+    QFile file(base + QStringLiteral("/index.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains(written));
+    QVERIFY(bytes.contains(encodeCp932(m_window->collectedTable())));
 }
 
 void TestMainWindow::chooserAndAboutBoxOpenOnceAndCloseWithTheWindow()
