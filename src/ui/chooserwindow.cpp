@@ -124,9 +124,10 @@ void ChooserWindow::createControls()
     m_desktopButton->setObjectName(QStringLiteral("Command3"));
     m_desktopButton->setGeometry(twipsRect(120, 4800, 1335, 375));
 
-    // Neither Enter nor Escape presses a button of this window on its own.
+    // Enter presses the button that has the focus; with no default button, Enter
+    // elsewhere and Escape press none.
     for (QPushButton *button : {m_okButton, m_cancelButton, m_desktopButton}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void tabOrderAndButtons();
+    void focusedButtonTakesEnter_data();
+    void focusedButtonTakesEnter();
     void opensOnTheCurrentDirectory();
     void browseAndConfirm();
     void closingWithoutConfirmWritesNothing_data();
@@ -205,16 +208,62 @@ void TestChooserWindow::tabOrderAndButtons()
     QCOMPARE(order, expected);
 
     QCOMPARE(m_window->focusWidget(), control<QWidget>("Drive1"));
+    QList<QSignalSpy *> clicks;
     for (const char *name : {"Command1", "Command2", "Command3"}) {
         QVERIFY(!control<QPushButton>(name)->isDefault());
-        QVERIFY(!control<QPushButton>(name)->autoDefault());
+        clicks.append(new QSignalSpy(control<QPushButton>(name), &QPushButton::clicked));
     }
 
-    // Neither key does anything by itself.
+    // No default and no cancel button: Escape, and Enter outside the buttons, press none.
     QTest::keyClick(control<QWidget>("Drive1"), Qt::Key_Escape);
-    QTest::keyClick(control<QWidget>("File1"), Qt::Key_Return);
+    for (const char *name : {"Drive1", "Dir1", "File1"}) {
+        control<QWidget>(name)->setFocus();
+        QTest::keyClick(control<QWidget>(name), Qt::Key_Return);
+        QTest::keyClick(control<QWidget>(name), Qt::Key_Enter, Qt::KeypadModifier);
+    }
     QVERIFY(m_window->isVisible());
     QVERIFY(m_received.isEmpty());
+    for (QSignalSpy *spy : clicks)
+        QCOMPARE(spy->count(), 0);
+    qDeleteAll(clicks);
+}
+
+void TestChooserWindow::focusedButtonTakesEnter_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    for (const auto &[key, keyName] : {std::pair{int(Qt::Key_Return), "Return"},
+                                       std::pair{int(Qt::Key_Enter), "keypad Enter"}}) {
+        QTest::addRow("Ｏ　Ｋ, %s", keyName) << "Command1" << key << true;
+        QTest::addRow("Cancel, %s", keyName) << "Command2" << key << true;
+        QTest::addRow("ﾃﾞｨｽｸﾄｯﾌﾟ Dir, %s", keyName) << "Command3" << key << false;
+    }
+}
+
+// Tabbing to a button and pressing Enter clicks it, as on the rest of the desktop.
+void TestChooserWindow::focusedButtonTakesEnter()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QVERIFY(openChooser());
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    auto *target = m_window->findChild<QPushButton *>(button);
+    QWidget *focus = m_window->focusWidget();
+    while (focus != target) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QVERIFY(m_window->focusWidget() != focus);
+        focus = m_window->focusWidget();
+    }
+    QSignalSpy clicked(target, &QPushButton::clicked);
+    QTest::keyClick(target, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(m_window->isVisible(), !closes);
+    QCOMPARE(m_received.size(), button == QStringLiteral("Command1") ? 1 : 0);
 }
 
 void TestChooserWindow::opensOnTheCurrentDirectory()
