@@ -1,3 +1,4 @@
+#include "page/safefile.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
 
@@ -5,6 +6,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A page too big for the file-size limit must fail with a message, not end the program
+    // and lose the games keyed so far.
+    pinrolla::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     pinrolla::prepareApplication();
 

@@ -1,11 +1,11 @@
 #include "pagewriter.h"
 
 #include "cp932.h"
+#include "safefile.h"
 #include "sheet/linebreaks.h"
 #include "sheet/scoresheet.h"
 
-#include <QSaveFile>
-
+#include <algorithm>
 #include <array>
 
 namespace pinrolla {
@@ -68,6 +68,12 @@ QString bodyStartLine(int selectedOption, const QString &imageAddress)
     return {};
 }
 
+bool hasControlCharacter(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 PageResult notWritten(const QString &path, const QString &reason)
 {
     return {PageResult::Outcome::Failed, PageNotWrittenMessage + CrLf + path + CrLf + reason, path};
@@ -80,7 +86,7 @@ QString pagePath(const QString &baseDirectory, const QString &fileName, QChar se
     QString path = baseDirectory;
     if (!path.endsWith(separator))
         path += separator;
-    path += trimmedBlanks(fileName);
+    path += QStringView(fileName).trimmed();
     return path;
 }
 
@@ -143,26 +149,16 @@ PageResult writePage(PageOptions &options)
         return {PageResult::Outcome::NeedFileName, NeedFileNameMessage, {}};
 
     const QString path = pagePath(options.Label1, options.Text4);
-    // The page goes to a temporary file first and replaces an older page only when
-    // all of it is on disk; without commit() the temporary file is removed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return notWritten(path, file.errorString());
+    // A tab or line break inside the name would write a file the user never meant.
+    if (hasControlCharacter(QStringView(options.Text4).trimmed()))
+        return notWritten(path, ControlCharacterInNameReason);
 
     PageOptions page = options;
     if (trimmedBlanks(page.Text6).isEmpty())
         page.Text6 = FallbackTitle;
-    const QByteArray bytes = encodeCp932(pageText(page));
-    // A write cut short (a full disk) reports no error of its own; the next attempt
-    // fails and brings the system's reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + done, bytes.size() - done);
-        if (count <= 0)
-            return notWritten(path, file.errorString());
-        done += count;
-    }
-    if (!file.commit())
-        return notWritten(path, file.errorString());
+    const FileWriteResult written = writeFileSafely(path, encodeCp932(pageText(page)));
+    if (!written.ok)
+        return notWritten(path, written.reason);
     // The title field shows the fallback only when the page carrying it exists.
     options.Text6 = page.Text6;
     return {PageResult::Outcome::Written, PageWrittenMessage, path};

@@ -15,6 +15,9 @@ inline const QString NeedFileNameMessage =
 inline const QString PageWrittenMessage = QStringLiteral(u"作成しました。");
 // Followed by CR LF, the path, CR LF and the system's reason.
 inline const QString PageNotWrittenMessage = QStringLiteral(u"ファイルを作成できませんでした。");
+// The reason given when a control character is left inside the file name.
+inline const QString ControlCharacterInNameReason =
+    QStringLiteral(u"ファイル名に制御文字が含まれています。");
 // Title used when the title field is empty or blank.
 inline const QString FallbackTitle = QStringLiteral(u"ボーリングスコアＨＰ");
 
@@ -31,7 +34,8 @@ struct PageOptions
 };
 
 // Base directory + separator (unless it already ends with one) + the file name with
-// blanks (U+0020 and U+3000) trimmed from both ends.
+// white space of every kind (QChar::isSpace: tabs, line breaks, U+0020, U+3000 and the
+// other Unicode spaces) trimmed from both ends.
 QString pagePath(const QString &baseDirectory, const QString &fileName,
                  QChar separator = QDir::separator());
 
@@ -52,10 +56,11 @@ struct PageResult
     QString path;    // the page's path; empty for NeedFileName
 };
 
-// html 作成 (Command4): writes the page in code page 932, replacing a file of the same
-// name only once the whole page is written. A blank title is written as FallbackTitle,
-// and once the page is written Text6 holds it too; nothing else in `options` changes,
-// and nothing at all when the page could not be written.
+// html 作成 (Command4): writes the page in code page 932 with writeFileSafely, so a file of
+// the same name is replaced only once the whole page is on disk. A file name with a
+// control character left inside it after trimming is refused. A blank title is written as
+// FallbackTitle, and once the page is written Text6 holds it too; nothing else in
+// `options` changes, and nothing at all when the page could not be written.
 PageResult writePage(PageOptions &options);
 
 } // namespace pinrolla

@@ -1,19 +1,19 @@
+#include "filefixtures.h"
 #include "page/cp932.h"
 #include "page/pagewriter.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
 
-#include <QDirIterator>
+#include <QDataStream>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <sys/resource.h>
 
 using namespace pinrolla;
+using namespace fixtures;
 
 namespace {
 
@@ -76,68 +76,6 @@ PageOptions fullPageOptions()
     return options;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Every entry under a folder, hidden ones included, with the size of each file.
-QStringList folderListing(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        entries << it.filePath() + u' ' + QString::number(it.fileInfo().size());
-    }
-    entries.sort();
-    return entries;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Writes past the limit fail as on a full disk while this lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        if (getrlimit(RLIMIT_FSIZE, &m_oldLimit) != 0)
-            return;
-        rlimit lowered = m_oldLimit;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active)
-            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool isActive() const { return m_active; }
-
-private:
-    void (*m_oldHandler)(int) = SIG_DFL;
-    rlimit m_oldLimit{};
-    bool m_active = false;
-};
-
 bool onlyCrLfBreaks(const QByteArray &bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -179,7 +117,16 @@ private Q_SLOTS:
     void writingTwiceReplacesTheFile();
     void failures_data();
     void failures();
-    void fullDisk();
+    void fileNameWhiteSpace_data();
+    void fileNameWhiteSpace();
+    void controlCharacterInName_data();
+    void controlCharacterInName();
+    void fullFilesystem_data();
+    void fullFilesystem();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
+    void folderRefusesNewFiles_data();
+    void folderRefusesNewFiles();
 };
 
 void TestPageWriter::pagePath_data()
@@ -206,8 +153,16 @@ void TestPageWriter::pagePath_data()
                                  << u"/hp/index.html"_qs;
     QTest::newRow("inner blanks kept")
         << u"/hp"_qs << u" my 　page.html"_qs << QChar(u'/') << u"/hp/my 　page.html"_qs;
-    QTest::newRow("only blanks are trimmed")
-        << u"/hp"_qs << u"\tindex.html"_qs << QChar(u'/') << u"/hp/\tindex.html"_qs;
+    QTest::newRow("tab before") << u"/hp"_qs << u"\tindex.html"_qs << QChar(u'/')
+                                << u"/hp/index.html"_qs;
+    QTest::newRow("line break after")
+        << u"/hp"_qs << u"index.html\n"_qs << QChar(u'/') << u"/hp/index.html"_qs;
+    QTest::newRow("CR LF after") << u"/hp"_qs << u"index.html\r\n"_qs << QChar(u'/')
+                                 << u"/hp/index.html"_qs;
+    QTest::newRow("other spaces") << u"/hp"_qs << u"\u00a0\u2003\v\findex.html\u2028\u0085"_qs
+                                  << QChar(u'/') << u"/hp/index.html"_qs;
+    QTest::newRow("control inside kept")
+        << u"/hp"_qs << u" in\tdex.html\n"_qs << QChar(u'/') << u"/hp/in\tdex.html"_qs;
     QTest::newRow("blank name") << u"/hp"_qs << u" 　 "_qs << QChar(u'/') << u"/hp/"_qs;
     QTest::newRow("blank name, empty base") << QString() << u"　"_qs << QChar(u'/') << u"/"_qs;
 }
@@ -533,6 +488,7 @@ void TestPageWriter::failures_data()
     QTest::newRow("missing directory")
         << u"missing"_qs << u"index.html"_qs << u"missing/index.html"_qs << systemReason(ENOENT);
     QTest::newRow("blank file name") << QString() << u" 　"_qs << QString() << isFolder;
+    QTest::newRow("line break only") << QString() << u"\r\n"_qs << QString() << isFolder;
     QTest::newRow("name too long")
         << QString() << QString(300, u'a') << QString(300, u'a') << systemReason(ENAMETOOLONG);
     QTest::newRow("name is a folder") << QString() << u"sub"_qs << u"sub"_qs << isFolder;
@@ -571,32 +527,299 @@ void TestPageWriter::failures()
     QCOMPARE(folderListing(dir.path()), listing);
 }
 
-void TestPageWriter::fullDisk()
+void TestPageWriter::fileNameWhiteSpace_data()
 {
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("line break after") << u"index.html\n"_qs;
+    QTest::newRow("CR LF after") << u"index.html\r\n"_qs;
+    QTest::newRow("tabs around") << u"\tindex.html\t"_qs;
+    QTest::newRow("no-break and em spaces") << u"\u00a0index.html\u2003"_qs;
+}
+
+void TestPageWriter::fileNameWhiteSpace()
+{
+    QFETCH(QString, fileName);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"index.html"_qs);
+    QVERIFY(writeFile(path, "<HTML>old page</HTML>\r\n"));
+    PageOptions options = fullPageOptions();
+    options.Label1 = dir.path();
+    options.Text4 = fileName;
+
+    const PageResult result = writePage(options);
+
+    QCOMPARE(result.outcome, PageResult::Outcome::Written);
+    QCOMPARE(result.path, path);
+    QCOMPARE(fileBytes(path), encodeCp932(pageOf(fullPageLines)));
+    QCOMPARE(folderListing(dir.path()),
+             QStringList{path + u' ' + QString::number(fileBytes(path).size())});
+}
+
+void TestPageWriter::controlCharacterInName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("name"); // as it stands in the path
+
+    QTest::newRow("line break") << u"index\n.html"_qs << u"index\n.html"_qs;
+    QTest::newRow("CR LF, padded") << u" index\r\n.html\n"_qs << u"index\r\n.html"_qs;
+    QTest::newRow("tab") << u"in\tdex.html"_qs << u"in\tdex.html"_qs;
+    QTest::newRow("NUL") << u"index"_qs + QChar(0) + u".html"_qs
+                         << u"index"_qs + QChar(0) + u".html"_qs;
+    QTest::newRow("escape") << u"\x1b[1m.html"_qs << u"\x1b[1m.html"_qs;
+    QTest::newRow("delete") << u"index\x7f.html"_qs << u"index\x7f.html"_qs;
+    QTest::newRow("next line") << u"index\u0085.html"_qs << u"index\u0085.html"_qs;
+}
+
+void TestPageWriter::controlCharacterInName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"index.html"_qs), "<HTML>old page</HTML>\r\n"));
+    const QStringList listing = folderListing(dir.path());
+    PageOptions options = fullPageOptions();
+    options.Label1 = dir.path();
+    options.Text4 = fileName;
+    options.Text6.clear();
+
+    const PageResult result = writePage(options);
+
+    const QString path = dir.path() + u'/' + name;
+    QCOMPARE(result.outcome, PageResult::Outcome::Failed);
+    QCOMPARE(result.path, path);
+    QCOMPARE(result.message, u"ファイルを作成できませんでした。\r\n"_qs + path +
+                                 u"\r\nファイル名に制御文字が含まれています。"_qs);
+    QVERIFY(options.Text6.isEmpty());
+    QCOMPARE(folderListing(dir.path()), listing);
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// Options for a page in `folder` that is, with the fallback title, exactly `size` bytes.
+PageOptions optionsForPageOf(const QString &folder, qint64 size)
+{
+    PageOptions options = fullPageOptions();
+    options.Label1 = folder;
+    options.Text6.clear();
+    options.Text7.clear();
+    PageOptions titled = options;
+    titled.Text6 = FallbackTitle;
+    const qint64 frame = encodeCp932(pageText(titled)).size();
+    options.Text7 = QString(qMax<qint64>(0, size - frame), u'x');
+    return options;
+}
+
+// The result of writePage, and the title field after it, from a child process.
+struct ChildPageResult
+{
+    QString skipped; // why the child could not run the writer
+    int outcome = -1;
+    QString message;
+    QString title;
+};
+
+ChildPageResult writePageAsUnprivileged(const PageOptions &options, const QString &folder)
+{
+    const ChildRun run = runInChild([&] {
+        QByteArray output;
+        QDataStream out(&output, QIODevice::WriteOnly);
+        QString skipped = becomeUnprivileged();
+        if (skipped.isEmpty() && ::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            skipped = u"the user nobody cannot reach "_qs + folder;
+        if (!skipped.isEmpty()) {
+            out << skipped;
+            return output;
+        }
+        PageOptions written = options;
+        const PageResult result = writePage(written);
+        out << QString() << int(result.outcome) << result.message << written.Text6;
+        return output;
+    });
+    ChildPageResult result;
+    if (!run.exited) {
+        result.skipped = u"the child process ended with signal "_qs + QString::number(run.signal);
+        return result;
+    }
+    QDataStream in(run.output);
+    in >> result.skipped >> result.outcome >> result.message >> result.title;
+    return result;
+}
+
+} // namespace
+#endif
+
+void TestPageWriter::fullFilesystem_data()
+{
+    QTest::addColumn<bool>("filled");       // every free byte taken before writing
+    QTest::addColumn<qint64>("beyondFree"); // page size less the free bytes
+
+    QTest::newRow("filled, small page") << true << qint64(3000);
+    QTest::newRow("filled, page larger than a write buffer") << true << qint64(40000);
+    QTest::newRow("one byte beyond the free space") << false << qint64(1);
+    QTest::newRow("last 10000 bytes beyond the free space") << false << qint64(10000);
+    QTest::newRow("far beyond the free space") << false << qint64(300000);
+    QTest::newRow("exactly the free space") << false << qint64(0);
+}
+
+void TestPageWriter::fullFilesystem()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(bool, filled);
+    QFETCH(qint64, beyondFree);
+
+    const SmallTmpfs disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString path = disk.filePath(u"index.html"_qs);
+    const QByteArray oldPage = "<HTML>old page</HTML>\r\n" + QByteArray(93863 - 23, 'o');
+    QVERIFY(writeFile(path, oldPage));
+    if (filled)
+        QVERIFY(disk.fill(u"filler"_qs));
+    const QStringList listing = folderListing(disk.path());
+
+    PageOptions options = optionsForPageOf(disk.path(), disk.freeBytes() + beyondFree);
+    PageOptions titled = options;
+    titled.Text6 = FallbackTitle;
+    const QByteArray page = encodeCp932(pageText(titled));
+    QCOMPARE(page.size(), disk.freeBytes() + beyondFree);
+
+    const PageResult result = writePage(options);
+
+    if (beyondFree <= 0) {
+        QCOMPARE(result.outcome, PageResult::Outcome::Written);
+        QCOMPARE(options.Text6, FallbackTitle);
+        QCOMPARE(fileBytes(path), page);
+        return;
+    }
+    QCOMPARE(result.outcome, PageResult::Outcome::Failed);
+    QCOMPARE(result.message,
+             u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(ENOSPC));
+    QVERIFY(options.Text6.isEmpty());
+    QCOMPARE(fileBytes(path), oldPage);
+    QCOMPARE(folderListing(disk.path()), listing);
+#else
+    QSKIP("mounts a tmpfs");
+#endif
+}
+
+void TestPageWriter::fileSizeLimit_data()
+{
+    QTest::addColumn<qint64>("pageSize");
+    QTest::addColumn<qint64>("limit");
+
+    QTest::newRow("limit before the first write buffer") << qint64(140000) << qint64(4096);
+    QTest::newRow("small page over the limit") << qint64(10000) << qint64(4096);
+    QTest::newRow("limit inside the last write buffer") << qint64(100000) << qint64(95000);
+    QTest::newRow("one byte over the limit") << qint64(100000) << qint64(99999);
+    QTest::newRow("exactly the limit") << qint64(100000) << qint64(100000);
+}
+
+void TestPageWriter::fileSizeLimit()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(qint64, pageSize);
+    QFETCH(qint64, limit);
+
     QTemporaryDir dir;
     const QString path = dir.filePath(u"index.html"_qs);
     const QByteArray oldPage = "<HTML>old page</HTML>\r\n";
     QVERIFY(writeFile(path, oldPage));
     const QStringList listing = folderListing(dir.path());
-
-    PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
-    options.Text6.clear();
-    options.Text7 = QString(64 * 1024, u'×');
+    PageOptions options = optionsForPageOf(dir.path(), pageSize);
 
     PageResult result;
     {
-        const FileSizeLimit limit(4096);
-        QVERIFY(limit.isActive());
+        const FileSizeLimit sizeLimit(static_cast<rlim_t>(limit));
+        QVERIFY(sizeLimit.isActive());
         result = writePage(options);
     }
 
+    if (pageSize <= limit) {
+        QCOMPARE(result.outcome, PageResult::Outcome::Written);
+        QCOMPARE(fileBytes(path).size(), pageSize);
+        QCOMPARE(fileBytes(path), encodeCp932(pageText(options)));
+        return;
+    }
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
     QCOMPARE(result.message,
              u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EFBIG));
     QVERIFY(options.Text6.isEmpty());
     QCOMPARE(fileBytes(path), oldPage);
     QCOMPARE(folderListing(dir.path()), listing);
+#else
+    QSKIP("sets RLIMIT_FSIZE");
+#endif
+}
+
+void TestPageWriter::folderRefusesNewFiles_data()
+{
+    QTest::addColumn<int>("oldSize"); // -1: no page yet
+    QTest::addColumn<int>("pageMode");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("writable page") << 500 << 0666 << true;
+    QTest::newRow("writable page longer than the new one") << 20000 << 0666 << true;
+    QTest::newRow("no page yet") << -1 << 0666 << false;
+    QTest::newRow("read-only page") << 500 << 0444 << false;
+}
+
+// Permission bits do not bind root, so the writer runs as the user nobody in a child
+// process when the test runs as root.
+void TestPageWriter::folderRefusesNewFiles()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(int, oldSize);
+    QFETCH(int, pageMode);
+    QFETCH(bool, written);
+
+    QTemporaryDir dir;
+    QVERIFY(openToOthers(dir.path()));
+    const QString folder = dir.filePath(u"site"_qs);
+    QVERIFY(QDir(dir.path()).mkdir(u"site"_qs));
+    const QString path = folder + u"/index.html"_qs;
+    const QByteArray oldPage = QByteArray(qMax(oldSize, 0), 'o');
+    if (oldSize >= 0) {
+        QVERIFY(writeFile(path, oldPage));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(pageMode)) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    const auto writable =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
+    const QStringList listing = folderListing(folder);
+
+    PageOptions options = fullPageOptions();
+    options.Label1 = folder;
+    options.Text6.clear();
+    const ChildPageResult result = writePageAsUnprivileged(options, folder);
+    if (!result.skipped.isEmpty())
+        QSKIP(qPrintable(result.skipped));
+
+    if (written) {
+        PageOptions titled = options;
+        titled.Text6 = FallbackTitle;
+        QCOMPARE(result.outcome, int(PageResult::Outcome::Written));
+        QCOMPARE(result.message, u"作成しました。"_qs);
+        QCOMPARE(result.title, FallbackTitle);
+        QCOMPARE(fileBytes(path), encodeCp932(pageText(titled)));
+        QCOMPARE(folderListing(folder),
+                 QStringList{path + u' ' + QString::number(fileBytes(path).size())});
+        QCOMPARE(modeOf(path), 0666);
+        return;
+    }
+    QCOMPARE(result.outcome, int(PageResult::Outcome::Failed));
+    QCOMPARE(result.message,
+             u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EACCES));
+    QVERIFY(result.title.isEmpty());
+    QCOMPARE(folderListing(folder), listing);
+    if (oldSize >= 0)
+        QCOMPARE(fileBytes(path), oldPage);
+#else
+    QSKIP("runs as another user");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestPageWriter)

@@ -1,0 +1,212 @@
+#include "safefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <QSaveFile>
+#else
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace pinrolla {
+
+#ifdef Q_OS_WIN
+
+// Unbuffered, so that every write error shows at once; the sync is QSaveFile's own.
+FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {false, file.errorString()};
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + done, bytes.size() - done);
+        if (count <= 0)
+            return {false, file.errorString()};
+        done += count;
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+void ignoreFileSizeSignal() {}
+
+#else
+
+namespace {
+
+// The wording QSaveFile used, kept so the message stays as users know it.
+const QString DirectoryReason = QStringLiteral("Filename refers to a directory");
+
+FileWriteResult failed(int error)
+{
+    return {false, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+// Follows a chain of symbolic links to the name at its end, which need not exist.
+QString linkTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+QByteArray folderOf(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+}
+
+// 0 when done, else the error.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count =
+            ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return EIO;
+        done += count;
+    }
+    return 0;
+}
+
+int syncFile(int fd)
+{
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// Closes `fd` and keeps the first error: a deferred write error can come with the close.
+int closeFile(int fd, int error)
+{
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        return errno;
+    return error;
+}
+
+struct TemporaryFile
+{
+    int fd = -1;
+    QByteArray name;
+    int error = 0;
+};
+
+TemporaryFile createTemporaryFile(const QByteArray &folder)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    TemporaryFile temp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp.name = folder + "/.pinrolla-";
+        for (int i = 0; i < 6; ++i)
+            temp.name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        temp.fd = ::open(temp.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp.fd >= 0)
+            return temp;
+        if (errno != EEXIST && errno != EINTR)
+            break;
+    }
+    temp.error = errno;
+    return temp;
+}
+
+FileWriteResult writeInPlace(const QByteArray &name, const QByteArray &bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failed(errno);
+    struct stat old = {};
+    int error = ::fstat(fd, &old) != 0 ? errno : 0;
+    if (error == 0 && bytes.size() > old.st_size && ::fallocate(fd, 0, 0, bytes.size()) != 0) {
+        // Reserving the room first makes a full disk fail while the old bytes are intact.
+        // A file system that cannot reserve is written all the same.
+        if (errno != EOPNOTSUPP && errno != ENOSYS) {
+            error = errno;
+            [[maybe_unused]] const int undone = ::ftruncate(fd, old.st_size);
+        }
+    }
+    if (error == 0)
+        error = writeAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, bytes.size()) != 0)
+        error = errno;
+    if (error == 0)
+        error = syncFile(fd);
+    error = closeFile(fd, error);
+    return error == 0 ? FileWriteResult{true, {}} : failed(error);
+}
+
+} // namespace
+
+FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(linkTarget(path));
+    struct stat old = {};
+    const bool exists = ::stat(name.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return failed(errno);
+    if (exists && S_ISDIR(old.st_mode))
+        return {false, DirectoryReason};
+    if (exists && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return failed(errno);
+
+    const QByteArray folder = folderOf(name);
+    TemporaryFile temp = createTemporaryFile(folder);
+    if (temp.fd < 0) {
+        if ((temp.error == EACCES || temp.error == EPERM) && exists && S_ISREG(old.st_mode))
+            return writeInPlace(name, bytes);
+        return failed(temp.error);
+    }
+    if (exists) {
+        // Best effort: only a privileged process can keep another owner. The mode goes
+        // after the owner, which clears the set-id bits.
+        [[maybe_unused]] const int owned = ::fchown(temp.fd, old.st_uid, old.st_gid);
+        [[maybe_unused]] const int moded = ::fchmod(temp.fd, old.st_mode & 07777);
+    }
+
+    int error = writeAll(temp.fd, bytes);
+    if (error == 0)
+        error = syncFile(temp.fd);
+    error = closeFile(temp.fd, error);
+    if (error == 0 && ::rename(temp.name.constData(), name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.name.constData());
+        return failed(error);
+    }
+
+    // Makes the rename itself last; the page is already in place, so a failure here is
+    // not reported.
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {true, {}};
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+#endif
+
+} // namespace pinrolla
