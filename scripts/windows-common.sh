@@ -46,3 +46,31 @@ WIN_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build perl dpkg-dev q
 win_qt_present() {
     [ -f "$WIN_QT_STAMP" ]
 }
+
+# Everything the Windows build and its tests use besides the Qt build's own packages.
+WIN_PACKAGES=("${WIN_BUILD_PACKAGES[@]}" wine wine64 nsis zip unzip qt6-translations-l10n
+    locales fonts-ipafont-gothic fonts-ipafont-mincho)
+
+WIN_BUILD="$ROOT/build/win"
+WIN_VERSION="$(sed -n 's/^project(pinrolla VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
+WIN_NAME="pinrolla-$WIN_VERSION-windows-x64"
+WIN_DIST="$ROOT/build/win-dist"
+
+# Wine reports code page 932, the Japanese system the program serves, only in a
+# Japanese locale.
+ensure_japanese_locale() {
+    if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+    fi
+}
+
+# configure_windows_build: the cross build of Pinrolla against the cached Qt, with the
+# tests, warnings as errors.
+configure_windows_build() {
+    cmake -S "$ROOT" -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINROLLA_WERROR=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_PREFIX_PATH="$WIN_QT_PREFIX" \
+        -DCMAKE_FIND_ROOT_PATH="$WIN_QT_PREFIX" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+}
