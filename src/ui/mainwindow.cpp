@@ -14,6 +14,7 @@
 #include "settings/dirs.h"
 #include "sheet/keycodes.h"
 #include "sheet/sheetcommands.h"
+#include "sheet/textkeys.h"
 #include "sheet/throwentry.h"
 #include "table/documenttext.h"
 #include "table/scorerows.h"
@@ -265,12 +266,15 @@ void MainWindow::buildSheetPage(QWidget *page)
         setCellLook(c.Label6[i]);
     }
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        QLineEdit *box = makeTextBox(page, QString(), Qt::AlignCenter);
+        auto *box = new ThrowBox(page);
+        box->setAlignment(Qt::AlignCenter);
         box->setObjectName(QStringLiteral("Text2(%1)").arg(k));
         box->setGeometry(twipsRect(1320 + 360 * k, 840, 375, 375));
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setTextMargins(0, 0, 0, 0);
         box->installEventFilter(this);
+        connect(box, &ThrowBox::textOffered, this,
+                [this, k](const QString &text) { keyTextIntoThrowBoxes(k, text); });
         c.Text2[k] = box;
 
         QLabel *pins = makeLabel(page, QString());
@@ -531,20 +535,18 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     const auto &c = m_controls;
-    readSheet();
     int passed = code;
-    if (watched == c.Text3) {
-        passed = nameBoxKeyPress(m_sheet, code);
-    } else if (watched == c.Text1) {
-        passed = rowsBoxKeyPress(m_sheet, code);
+    if (const auto box = std::find(c.Text2.begin(), c.Text2.end(), watched); box != c.Text2.end()) {
+        passed = throwBoxKeyPress(int(box - c.Text2.begin()), code);
+    } else if (watched == c.Text3 || watched == c.Text1) {
+        readSheet();
+        passed =
+            watched == c.Text3 ? nameBoxKeyPress(m_sheet, code) : rowsBoxKeyPress(m_sheet, code);
+        writeSheet();
+        applyFocus();
     } else {
-        const auto box = std::find(c.Text2.begin(), c.Text2.end(), watched);
-        if (box == c.Text2.end())
-            return false;
-        passed = throwKeyPress(m_sheet, int(box - c.Text2.begin()), code);
+        return false;
     }
-    writeSheet();
-    applyFocus();
 
     if (passed == key::None)
         return true;
@@ -558,6 +560,33 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     // The box that received the key takes it as ordinary typing, at its caret.
     return false;
+}
+
+int MainWindow::throwBoxKeyPress(int slot, int code)
+{
+    readSheet();
+    m_sheet.focus = FocusTarget::throwBox(slot); // the box that receives the key
+    const int passed = throwKeyPress(m_sheet, slot, code);
+    writeSheet();
+    applyFocus();
+    return passed;
+}
+
+void MainWindow::keyTextIntoThrowBoxes(int slot, const QString &text)
+{
+    // Each character goes to the box that has the focus by then, as typing would; once
+    // the focus has left the throw boxes, the rest is dropped.
+    m_controls.Text2[slot]->setFocus();
+    for (const int code : keyCodesOfText(text)) {
+        const int passed = throwBoxKeyPress(slot, code);
+        if (passed != key::None) {
+            const char32_t character = char32_t(passed);
+            m_controls.Text2[slot]->insert(QString::fromUcs4(&character, 1));
+        }
+        if (m_sheet.focus.control != Control::Text2)
+            return;
+        slot = m_sheet.focus.index;
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

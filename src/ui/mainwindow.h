@@ -1,5 +1,7 @@
 #pragma once
 
+#include "throwbox.h"
+
 #include "sheet/scoresheet.h"
 
 #include <QMainWindow>
@@ -49,7 +51,7 @@ struct MainControls
     QLabel *Label9 = nullptr;
     QLineEdit *Text3 = nullptr;
     std::array<QLabel *, 11> Label6{};
-    std::array<QLineEdit *, ScoreSheet::ThrowCount> Text2{};
+    std::array<ThrowBox *, ScoreSheet::ThrowCount> Text2{};
     QLabel *Label5 = nullptr;
     std::array<QLabel *, ScoreSheet::FrameCount> Label4{};
     std::array<QLabel *, ScoreSheet::ThrowCount> Label7{};
@@ -127,6 +129,10 @@ private:
     void writeSheet();
     void applyFocus();
     QWidget *widgetFor(const FocusTarget &target) const;
+    // One keystroke in throw box `slot`; returns the code that passes into the box.
+    int throwBoxKeyPress(int slot, int code);
+    // A pasted or dropped text, keyed in from throw box `slot` as if typed.
+    void keyTextIntoThrowBoxes(int slot, const QString &text);
 
     void calculateClicked();
     void clearClicked();

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,12 @@ private Q_SLOTS:
     void keyboardCycleOfTwoBowlers();
     void keypadDecimalUnderCommaLayout();
     void lettersAndBackspaceInAThrowBox();
+    void pasteOrDropKeysTheText_data();
+    void pasteOrDropKeysTheText();
+    void pastedTextTravelsAsTyped_data();
+    void pastedTextTravelsAsTyped();
+    void undoRedoAndCutLeaveTheBox_data();
+    void undoRedoAndCutLeaveTheBox();
     void enterInRowsBoxMovesOn();
     void tabFromNameBoxGoesToFirstThrowBox();
     void headerAndRebuild();
@@ -71,6 +78,8 @@ private:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void typeKeys(const QString &keys);
     void storeBaseDirectory(const QString &path);
+    QMenu *openContextMenu(QWidget *box);
+    ScoreSheet shownSheet() const;
 
     QTemporaryDir m_config;
     QTemporaryDir m_work;
@@ -135,6 +144,54 @@ void TestMainWindow::storeBaseDirectory(const QString &path)
 {
     QSettings settings(ApplicationName, ApplicationName);
     settings.setValue(QStringLiteral("startup/firstdir"), path);
+}
+
+QMenu *TestMainWindow::openContextMenu(QWidget *box)
+{
+    box->setFocus();
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+namespace {
+
+// An entry of a text box's right-click menu, by its label without the shortcut.
+QAction *menuEntry(QMenu *menu, const QString &label)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->text() == label || action->text().startsWith(label + u'\t'))
+            return action;
+    }
+    return nullptr;
+}
+
+void clickEntry(QMenu *menu, QAction *action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+} // namespace
+
+// The sheet as the window shows it (name and rows left out).
+ScoreSheet TestMainWindow::shownSheet() const
+{
+    const MainControls &c = m_window->controls();
+    ScoreSheet sheet;
+    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
+        sheet.Text2[k] = c.Text2[k]->text();
+        sheet.Label7[k] = c.Label7[k]->text();
+        if (focused() == c.Text2[k])
+            sheet.focus = FocusTarget::throwBox(k);
+    }
+    for (int f = 0; f < ScoreSheet::FrameCount; ++f)
+        sheet.Label4[f] = c.Label4[f]->text();
+    sheet.Label5 = c.Label5->text();
+    if (focused() == c.Command5)
+        sheet.focus = FocusTarget::of(Control::Command5);
+    return sheet;
 }
 
 void TestMainWindow::startUp_data()
@@ -302,6 +359,143 @@ void TestMainWindow::lettersAndBackspaceInAThrowBox()
     c.Text2[6]->setFocus();
     press(Qt::Key_Left);
     QCOMPARE(focused(), c.Text2[6]);
+}
+
+void TestMainWindow::pasteOrDropKeysTheText_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"Ctrl+V", "Shift+Insert", "menu", "drop"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// A "9" put into the first box by paste or drop counts as a keyed 9.
+void TestMainWindow::pasteOrDropKeysTheText()
+{
+    QFETCH(QString, how);
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.Command3->click(); // クリア
+    QCOMPARE(focused(), c.Text3);
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+
+    if (how == QStringLiteral("drop")) {
+        // Dropped onto the box while the focus is still in the name box.
+        QMimeData text;
+        text.setText(QStringLiteral("9"));
+        const QPointF at = c.Text2[0]->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(c.Text2[0], &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.Text2[0], &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction); // the source keeps its text
+    } else if (how == QStringLiteral("menu")) {
+        QMenu *menu = openContextMenu(c.Text2[0]);
+        QVERIFY(menu);
+        QAction *paste = menuEntry(menu, QStringLiteral("&Paste"));
+        QVERIFY(paste && paste->isEnabled());
+        clickEntry(menu, paste);
+        QTRY_VERIFY(!menu->isVisible());
+    } else {
+        c.Text2[0]->setFocus();
+        if (how == QStringLiteral("Ctrl+V"))
+            press(Qt::Key_V, Qt::ControlModifier);
+        else
+            press(Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(c.Text2[0]->text(), QStringLiteral("9"));
+    QCOMPARE(c.Label7[0]->text(), QStringLiteral("9"));
+    QCOMPARE(focused(), c.Text2[1]);
+
+    c.Text2[2]->setFocus();
+    typeKeys(QStringLiteral("34"));
+    c.Command2->click(); // 計算
+    QCOMPARE(c.Label4[0]->text(), QStringLiteral("9"));
+    QCOMPARE(c.Label4[1]->text(), QStringLiteral("16"));
+    QCOMPARE(c.Label5->text(), QStringLiteral("16"));
+}
+
+void TestMainWindow::pastedTextTravelsAsTyped_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed"); // the same keys for a windowless sheet
+    QTest::newRow("digit then spare") << 0 << u"9."_qs << u"9."_qs;
+    QTest::newRow("strike then a frame") << 2 << u".45"_qs << u".45"_qs;
+    QTest::newRow("line break is Enter") << 4 << u"7\r\n2"_qs << u"7\r2"_qs;
+    QTest::newRow("mark passes as a character") << 0 << u"×"_qs << u"×"_qs;
+    QTest::newRow("tenth frame") << 18 << u"...0"_qs << u"...0"_qs;
+    QTest::newRow("rest dropped after the last box") << 20 << u"7\n55"_qs << u"7\r55"_qs;
+}
+
+// Each pasted character goes to the box that has the focus by then, as when typing.
+void TestMainWindow::pastedTextTravelsAsTyped()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    showWindow();
+    const MainControls &c = m_window->controls();
+    QApplication::clipboard()->setText(pasted);
+    c.Text2[slot]->setFocus();
+    press(Qt::Key_V, Qt::ControlModifier);
+
+    ScoreSheet expected;
+    expected.focus = FocusTarget::throwBox(slot);
+    KeyDriver(expected).type(typed);
+    QCOMPARE(shownSheet(), expected);
+}
+
+void TestMainWindow::undoRedoAndCutLeaveTheBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("afterUndo"); // something to redo
+    QTest::newRow("Ctrl+Z") << "Ctrl+Z" << false;
+    QTest::newRow("Ctrl+Y") << "Ctrl+Y" << true;
+    QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z" << true;
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << false;
+    QTest::newRow("Shift+Delete") << "Shift+Delete" << false;
+    QTest::newRow("menu undo") << "&Undo" << false;
+    QTest::newRow("menu redo") << "&Redo" << true;
+    QTest::newRow("menu cut") << "Cu&t" << false;
+}
+
+// No key rule covers them, so they change nothing in a throw box.
+void TestMainWindow::undoRedoAndCutLeaveTheBox()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, afterUndo);
+    showWindow();
+    const MainControls &c = m_window->controls();
+    QLineEdit *box = c.Text2[0];
+    box->setFocus();
+    typeKeys(QStringLiteral("9"));
+    QCOMPARE(box->text(), QStringLiteral("9"));
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    if (afterUndo)
+        box->undo();
+    box->setFocus();
+    box->selectAll();
+    const QString before = box->text();
+
+    if (how.startsWith(u'&') || how.startsWith(QStringLiteral("Cu"))) {
+        QMenu *menu = openContextMenu(box);
+        QVERIFY(menu);
+        QAction *entry = menuEntry(menu, how);
+        QVERIFY(entry);
+        QVERIFY(!entry->isEnabled());
+        clickEntry(menu, entry);
+        menu->close();
+    } else {
+        const QKeySequence keys(how);
+        QTest::keySequence(box, keys);
+    }
+    QCOMPARE(box->text(), before);
+    QCOMPARE(c.Label7[0]->text(), QStringLiteral("9"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QCOMPARE(focused(), box);
 }
 
 void TestMainWindow::enterInRowsBoxMovesOn()
