@@ -6,7 +6,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # The packages every build needs; scripts add their own.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-    fonts-ipafont-gothic fonts-ipafont-mincho)
+    fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n)
 
 # ensure_packages PKG...: installs whichever of the packages are missing.
 ensure_packages() {

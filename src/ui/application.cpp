@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "fonts.h"
+#include "qttranslation.h"
 
 #include "settings/dirs.h"
 
@@ -17,6 +18,11 @@ void prepareApplication()
     QApplication::setWindowIcon(appIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("pinrolla"));
     installJapaneseFonts();
+    // Without it the program runs as well, with Qt's standard buttons and menus in
+    // English; a dialog about it at every start would help nobody, so it is only noted.
+    if (installQtTranslation().isEmpty())
+        qWarning("qtbase_ja.qm not found in %s: Qt's standard buttons and menus stay in English",
+                 qPrintable(qtTranslationFolders().join(QStringLiteral(", "))));
 }
 
 } // namespace pinrolla

@@ -2,7 +2,7 @@
 
 namespace pinrolla {
 
-// Names, version, icon and fonts of the running application; call once the
+// Names, version, icon, fonts and Qt's Japanese texts of the running application; call once the
 // QApplication exists and before the first window is made.
 void prepareApplication();
 
