@@ -106,6 +106,7 @@ public:
             m_whyNot = QStringLiteral("no temporary folder");
             return;
         }
+        // Mounting needs root with CAP_SYS_ADMIN, which not every test machine gives.
         static const QString namespaceError = ownMountNamespace();
         if (!namespaceError.isEmpty()) {
             m_whyNot = namespaceError;
@@ -114,7 +115,7 @@ public:
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
         if (::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs",
                     MS_NOSUID | MS_NODEV, options.constData()) != 0) {
-            m_whyNot = QStringLiteral("cannot mount a tmpfs: ") + systemReason(errno);
+            m_whyNot = QStringLiteral("no small tmpfs: cannot mount it: ") + systemReason(errno);
             return;
         }
         m_mounted = true;
@@ -157,9 +158,11 @@ private:
     static QString ownMountNamespace()
     {
         if (::unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("cannot make a mount namespace: ") + systemReason(errno);
+            return QStringLiteral("no small tmpfs: cannot make a mount namespace: ") +
+                   systemReason(errno);
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("cannot make the mounts private: ") + systemReason(errno);
+            return QStringLiteral("no small tmpfs: cannot make the mounts private: ") +
+                   systemReason(errno);
         return {};
     }
 
