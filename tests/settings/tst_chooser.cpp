@@ -12,6 +12,10 @@
 
 #include "common/fakevolumes.h"
 
+#ifdef Q_OS_WIN
+#include "windowsregistry.h"
+#endif
+
 using namespace pinrolla;
 
 class TestChooser : public QObject
@@ -48,6 +52,10 @@ private:
     QTemporaryDir m_work;
     QString m_startDirectory;
     std::shared_ptr<VolumeState> m_volumes;
+#ifdef Q_OS_WIN
+    // The confirmation stores under the program's own name, in the registry.
+    SavedRegistry m_savedRegistry;
+#endif
 };
 
 QString TestChooser::path(const QString &relative) const
@@ -262,6 +270,9 @@ void TestChooser::desktopJump()
 {
     const QString desktop = path(QStringLiteral("B/home/Desktop"));
     QVERIFY(QDir().mkpath(desktop));
+#ifdef Q_OS_WIN
+    QVERIFY(writeDesktopValue(desktop.toStdWString()));
+#endif
     QFile memo(desktop + QDir::separator() + QStringLiteral("memo.txt"));
     QVERIFY(memo.open(QIODevice::WriteOnly));
     memo.close();
@@ -277,7 +288,14 @@ void TestChooser::desktopJump()
 
 void TestChooser::desktopMissingChangesNothing()
 {
+#ifdef Q_OS_WIN
+    // The registry still names the folder, which is gone.
+    const QString desktop = path(QStringLiteral("B/home/Desktop"));
+    QVERIFY(writeDesktopValue(desktop.toStdWString()));
+    QCOMPARE(deskdir(), desktop);
+#else
     QCOMPARE(deskdir(), QString());
+#endif
     const auto chooser = makeChooser();
     QVERIFY(!chooser->jumpToDesktop());
     QCOMPARE(chooser->drive(), path(QStringLiteral("A")));

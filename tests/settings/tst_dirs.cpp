@@ -7,7 +7,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include "windowsregistry.h"
+
+#include <QSettings>
+#endif
+
 using namespace pinrolla;
+
+namespace {
+
+#ifdef Q_OS_WIN
+// The registry has no folder to redirect: the tests keep to a key of their own.
+const QString Application = QStringLiteral("PinrollaDirsTest");
+const QString Store = QStringLiteral("HKEY_CURRENT_USER\\Software\\") + Application;
+#else
+const QString Application = ApplicationName;
+#endif
+
+} // namespace
 
 class TestDirs : public QObject
 {
@@ -29,6 +47,7 @@ private Q_SLOTS:
 
 private:
     QString settingsFile() const;
+    void clearStore();
 
     QTemporaryDir m_config;
     QTemporaryDir m_work;
@@ -45,12 +64,24 @@ void TestDirs::initTestCase()
 
 void TestDirs::init()
 {
+    clearStore();
+}
+
+void TestDirs::clearStore()
+{
+#ifdef Q_OS_WIN
+    QSettings(Store, QSettings::NativeFormat).remove(QString());
+#else
     QFile::remove(settingsFile());
+#endif
 }
 
 void TestDirs::cleanup()
 {
     QDir::setCurrent(m_startDirectory);
+#ifdef Q_OS_WIN
+    clearStore();
+#endif
 }
 
 QString TestDirs::settingsFile() const
@@ -60,7 +91,7 @@ QString TestDirs::settingsFile() const
 
 void TestDirs::firstRunReadsEmpty()
 {
-    QCOMPARE(startdir(1, ApplicationName), QString());
+    QCOMPARE(startdir(1, Application), QString());
 }
 
 void TestDirs::saveStoresTheCurrentDirectory_data()
@@ -81,16 +112,19 @@ void TestDirs::saveStoresTheCurrentDirectory()
     const QString path = m_work.filePath(folder);
     QVERIFY(QDir().mkpath(path));
     QVERIFY(changeDirectory(path));
-    QCOMPARE(startdir(mode, ApplicationName), QString());
+    QCOMPARE(startdir(mode, Application), QString());
     QVERIFY(changeDirectory(m_startDirectory));
 
-    QCOMPARE(startdir(1, ApplicationName), QDir::toNativeSeparators(QDir(path).canonicalPath()));
+    QCOMPARE(startdir(1, Application), QDir::toNativeSeparators(QDir(path).canonicalPath()));
 }
 
 void TestDirs::storeIsTheIniFileUnderXdgConfigHome()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the store is the registry on Windows (tst_windows)");
+#endif
     QVERIFY(changeDirectory(m_work.path()));
-    startdir(2, ApplicationName);
+    startdir(2, Application);
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -100,6 +134,16 @@ void TestDirs::storeIsTheIniFileUnderXdgConfigHome()
 
 void TestDirs::unreadableStoreReadsEmpty_data()
 {
+#ifdef Q_OS_WIN
+    // Registry values of other types, or under another name.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("number") << "startup/firstdir" << QVariant(42);
+    QTest::newRow("list instead of text")
+        << "startup/firstdir" << QVariant(QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    QTest::newRow("other key") << "startup/seconddir" << QVariant(QStringLiteral("C:\\"));
+    return;
+#endif
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("garbage") << QByteArray("\x00\xff[[[=\n\x01", 9);
     QTest::newRow("list instead of text") << QByteArray("[startup]\nfirstdir=a, b\n");
@@ -108,26 +152,40 @@ void TestDirs::unreadableStoreReadsEmpty_data()
 
 void TestDirs::unreadableStoreReadsEmpty()
 {
+#ifdef Q_OS_WIN
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QSettings(Store + QStringLiteral("\\") + Application, QSettings::NativeFormat)
+        .setValue(key, value);
+    QCOMPARE(startdir(1, Application), QString());
+    return;
+#endif
     QFETCH(QByteArray, content);
     QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    QCOMPARE(startdir(1, ApplicationName), QString());
+    QCOMPARE(startdir(1, Application), QString());
 }
 
 void TestDirs::failedSaveIsSilent()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a registry key cannot be blocked the way a file can");
+#endif
     // A directory where the file should be: the save cannot happen, and nothing breaks.
     QVERIFY(QDir().mkpath(settingsFile()));
-    QCOMPARE(startdir(2, ApplicationName), QString());
-    QCOMPARE(startdir(1, ApplicationName), QString());
+    QCOMPARE(startdir(2, Application), QString());
+    QCOMPARE(startdir(1, Application), QString());
     QVERIFY(QDir(settingsFile()).removeRecursively());
 }
 
 void TestDirs::desktopFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the desktop folder comes from the registry on Windows (tst_windows)");
+#endif
     QStandardPaths::setTestModeEnabled(true);
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (QFileInfo(desktop).isDir())

@@ -12,10 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windowsregistry.h"
 
 #include <optional>
 #include <string>
@@ -24,29 +21,8 @@ using namespace pinrolla;
 
 namespace {
 
-const wchar_t ShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
-                               L"Folders";
 // An application name of the tests' own, so the program's real setting stays untouched.
 const QString TestApplication = QStringLiteral("PinrollaWindowsTest");
-
-std::optional<std::wstring> readDesktopValue()
-{
-    wchar_t buffer[2048] = {};
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, ShellFolders, L"Desktop", RRF_RT_REG_SZ, nullptr, buffer,
-                     &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return std::wstring(buffer);
-}
-
-bool writeDesktopValue(const std::optional<std::wstring> &value)
-{
-    if (!value)
-        return RegDeleteKeyValueW(HKEY_CURRENT_USER, ShellFolders, L"Desktop") == ERROR_SUCCESS;
-    const auto bytes = static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t));
-    return RegSetKeyValueW(HKEY_CURRENT_USER, ShellFolders, L"Desktop", REG_SZ, value->c_str(),
-                           bytes) == ERROR_SUCCESS;
-}
 
 // Bytes of `text` in the system code page.
 int ansiBytes(const QString &text)
@@ -135,7 +111,7 @@ private:
 
     QTemporaryDir m_work;
     QString m_startDirectory;
-    std::optional<std::wstring> m_desktop;
+    SavedRegistry m_saved;
 };
 
 void TestWindows::initTestCase()
@@ -143,12 +119,10 @@ void TestWindows::initTestCase()
     QVERIFY(m_work.isValid());
     QVERIFY(QDir(m_work.path()).mkpath(QStringLiteral("c/inner")));
     m_startDirectory = QDir::currentPath();
-    m_desktop = readDesktopValue();
 }
 
 void TestWindows::cleanupTestCase()
 {
-    writeDesktopValue(m_desktop);
     QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + TestApplication,
               QSettings::NativeFormat)
         .remove(QString());
