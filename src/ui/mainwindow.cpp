@@ -2,10 +2,8 @@
 
 #include "aboutbox.h"
 #include "addresses.h"
-#include "appicon.h"
 #include "chooserwindow.h"
 #include "controls.h"
-#include "fonts.h"
 #include "twips.h"
 #include "windowservices.h"
 
@@ -23,17 +21,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGroupBox>
+#include <QDir>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTabBar>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -42,91 +35,9 @@ namespace pinrolla {
 
 namespace {
 
-const QString KeyHelp = QStringLiteral(
-    u"使用できるキーは、テンキーの「 0123456789 . 」 １１個のみです。ストライクやスペアは、"
-    u"カンマ（小数点）です。(半角のみ)");
-const QString WorkInstructions = QStringLiteral(
-    u"基準パソコンディレクトリを選んで、ボーリングスコアのNAME入れて、スコア入れて、計算ボタン押し"
-    u"て、テーブル作成ボタン押して、テーブル追加ボタン押して、クリアボタン押して、ＮＡＭＥから繰り"
-    u"返す。入れ終わったら、右下のhtml作成ボタンを押す。できあがり。");
-const QString ExamplePrefix = QStringLiteral(u"例　：　");
 const QString FileBrowserFailed = QStringLiteral(u"ファイルブラウザを起動できませんでした。");
-
-struct OptionLook
-{
-    const char16_t *caption;
-    const char *background; // nullptr: the frame's own
-    int left;
-    int top;
-    int tabOrder;
-};
-
-constexpr std::array<OptionLook, 9> OptionLooks{{
-    {u"背景色なし", nullptr, 120, 240, 8},
-    {u"そらいろ", "#80FFFF", 1440, 240, 9},
-    {u"きいろ", "#FFFF80", 2760, 240, 10},
-    {u"オレンジ", "#FFC080", 4080, 240, 11},
-    {u"みどり", "#80FF80", 5400, 240, 12},
-    {u"あいいろ", "#C0C0FF", 6720, 240, 14},
-    {u"ピンク", "#FFC0C0", 8040, 240, 15},
-    {u"むらさき", "#FFC0FF", 9360, 240, 16},
-    {u"ﾌｧｲﾙ指定", nullptr, 120, 540, 17},
-}};
-
-template <typename Widget> Widget *place(Widget *widget, const char *name, QRect geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// "例　：　" and an address, in a label that reacts to clicks.
-ClickableLabel *makeExampleLabel(QWidget *parent, const QString &address)
-{
-    auto *label = new ClickableLabel(ExamplePrefix + address, parent);
-    label->setTextFormat(Qt::PlainText);
-    setCaptionLook(label);
-    return label;
-}
-
-QLineEdit *makeTextBox(QWidget *parent, const QString &text, Qt::Alignment alignment)
-{
-    auto *box = new QLineEdit(text, parent);
-    box->setAlignment(alignment);
-    return box;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    // Enter on a focused button clicks it, so the whole cycle works from the keypad.
-    button->setAutoDefault(true);
-    return button;
-}
-
-QFrame *makeLine(QWidget *parent, int left, int top, int right)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(px(left), px(top) - 1, px(right) - px(left), 2);
-    return line;
-}
-
-QPlainTextEdit *makeMultiLine(QWidget *parent)
-{
-    auto *box = new QPlainTextEdit(parent);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
-    return box;
-}
+const QString SaveCaption = QStringLiteral(u"ファイル保存");
+const QString LoadCaption = QStringLiteral(u"ファイル読込");
 
 void appendText(QPlainTextEdit *box, const QString &text)
 {
@@ -143,19 +54,16 @@ void replaceText(QPlainTextEdit *box, const QString &text)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_controls(buildMainForm(*this)),
+      m_keeper(WorkKeeper::defaultFolder(), [this] { return currentWork(); })
 {
-    setObjectName(QStringLiteral("main1"));
-    setWindowTitle(QStringLiteral(u"Ｐｉｎｒｏｌｌａ"));
-    setWindowIcon(appIcon());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    buildControls();
-    buildMenus();
-    setTabOrder();
+    // Nothing is kept until startKeepingWork(): a window made for a test or a
+    // benchmark leaves no recovery file behind.
+    m_keeper.setEnabled(false);
     wireEvents();
     startUp();
+    watchWork();
 }
 
 MainWindow::~MainWindow() = default;
@@ -170,237 +78,16 @@ AboutBox *MainWindow::aboutBox() const
     return m_about;
 }
 
-void MainWindow::buildControls()
-{
-    auto *client = new QWidget(this);
-    client->setFixedSize(px(10935), px(8250));
-    setCentralWidget(client);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    buildTopStrip(client);
-    buildBackground(client);
-    auto &c = m_controls;
-    c.SSTab1 = place(new TabControl(client), "SSTab1", twipsRect(120, 2400, 10695, 4695));
-    buildSheetPage(c.SSTab1->addPage(QStringLiteral(u"ボーリングスコア")));
-    buildTablePage(c.SSTab1->addPage(QStringLiteral(u"テーブル")));
-    buildBottomStrip(client);
-}
-
-void MainWindow::buildTopStrip(QWidget *client)
-{
-    auto &c = m_controls;
-    c.Label3 = place(makeLabel(client, QStringLiteral(u"Ｐｉｎｒｏｌｌａ作成")), "Label3",
-                     twipsRect(120, 60, 4695, 375));
-    setCaptionLook(c.Label3);
-    c.Label3->setFont(namedFont(MinchoFamily, 14.25, true));
-    QPalette red = c.Label3->palette();
-    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    c.Label3->setPalette(red);
-
-    c.Label19 = place(makeLabel(client, QStringLiteral(u"トップのタイトル名")), "Label19",
-                      twipsRect(5520, 165, 1575, 255));
-    setCaptionLook(c.Label19);
-    c.Text6 = place(makeTextBox(client, QStringLiteral(u"ここにタイトル！"), Qt::AlignCenter),
-                    "Text6", twipsRect(7080, 120, 3135, 270));
-    c.Line2 = makeLine(client, 120, 480, 10800);
-    c.Line2->setObjectName(QStringLiteral("Line2"));
-
-    c.Label2 = place(makeLabel(client, QStringLiteral(u"基準パソコンディレクトリ")), "Label2",
-                     twipsRect(120, 645, 2055, 255));
-    setCaptionLook(c.Label2);
-    c.Command1 = place(makeButton(client, QStringLiteral(u"指定")), "Command1",
-                       twipsRect(2160, 600, 615, 255));
-    c.Label1 =
-        place(new ClickableLabel(QString(), client), "Label1", twipsRect(2880, 600, 7935, 255));
-    c.Label1->setTextFormat(Qt::PlainText);
-    setCellLook(c.Label1, Qt::AlignLeft | Qt::AlignVCenter);
-    c.Label1->setCursor(Qt::PointingHandCursor);
-    c.Line1 = makeLine(client, 120, 960, 10800);
-    c.Line1->setObjectName(QStringLiteral("Line1"));
-}
-
-void MainWindow::buildBackground(QWidget *client)
-{
-    auto &c = m_controls;
-    c.Frame3 = place(new QGroupBox(QStringLiteral(u"ＨＰ色（背景）指定"), client), "Frame3",
-                     twipsRect(120, 1080, 10695, 1095));
-    auto *group = new QButtonGroup(this);
-    for (int i = 0; i < 9; ++i) {
-        const OptionLook &look = OptionLooks[i];
-        auto *option = new QRadioButton(QString::fromUtf16(look.caption), c.Frame3);
-        option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        option->setGeometry(twipsRect(look.left, look.top, 1215, 255));
-        if (look.background) {
-            QPalette palette = option->palette();
-            palette.setColor(option->backgroundRole(),
-                             QColor(QString::fromLatin1(look.background)));
-            palette.setColor(option->foregroundRole(), Qt::black);
-            option->setPalette(palette);
-            option->setAutoFillBackground(true);
-        }
-        group->addButton(option, i + 1);
-        c.Option[i] = option;
-    }
-    c.Option[0]->setChecked(true);
-
-    c.Text5 = place(makeTextBox(c.Frame3, QStringLiteral("http://"), Qt::AlignLeft), "Text5",
-                    twipsRect(1440, 520, 9135, 270));
-    c.Label16 = place(makeExampleLabel(c.Frame3, ExampleImageAddress), "Label16",
-                      twipsRect(1440, 840, 5535, 255));
-}
-
-void MainWindow::buildSheetPage(QWidget *page)
-{
-    auto &c = m_controls;
-    c.Label9 = place(makeLabel(page, nameHeading()), "Label9", twipsRect(240, 480, 1095, 375));
-    setCellLook(c.Label9);
-    c.Text3 = place(makeTextBox(page, QString(), Qt::AlignCenter), "Text3",
-                    twipsRect(240, 840, 1095, 735));
-
-    for (int i = 0; i < 11; ++i) {
-        const int left = i < 10 ? 1320 + 720 * i : 8880;
-        const int width = i == 9 ? 1095 : 735;
-        c.Label6[i] =
-            place(makeLabel(page, frameHeadings()[i]), "Label6", twipsRect(left, 480, width, 375));
-        c.Label6[i]->setObjectName(QStringLiteral("Label6(%1)").arg(i));
-        setCellLook(c.Label6[i]);
-    }
-    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        auto *box = new ThrowBox(page);
-        box->setAlignment(Qt::AlignCenter);
-        box->setObjectName(QStringLiteral("Text2(%1)").arg(k));
-        box->setGeometry(twipsRect(1320 + 360 * k, 840, 375, 375));
-        box->setAttribute(Qt::WA_InputMethodEnabled, false);
-        box->setTextMargins(0, 0, 0, 0);
-        box->installEventFilter(this);
-        connect(box, &ThrowBox::textOffered, this,
-                [this, k](const QString &text) { keyTextIntoThrowBoxes(k, text); });
-        c.Text2[k] = box;
-
-        QLabel *pins = makeLabel(page, QString());
-        pins->setObjectName(QStringLiteral("Label7(%1)").arg(k));
-        pins->setGeometry(twipsRect(1320 + 360 * k, 1560, 375, 255));
-        setCellLook(pins);
-        pins->hide();
-        c.Label7[k] = pins;
-    }
-    c.Label5 = place(makeLabel(page, QString()), "Label5", twipsRect(8880, 840, 735, 735));
-    setCellLook(c.Label5);
-    for (int f = 0; f < ScoreSheet::FrameCount; ++f) {
-        QLabel *frame = makeLabel(page, QString());
-        frame->setObjectName(QStringLiteral("Label4(%1)").arg(f));
-        frame->setGeometry(twipsRect(1320 + 720 * f, 1200, f == 9 ? 1095 : 735, 375));
-        setCellLook(frame);
-        c.Label4[f] = frame;
-    }
-    c.Label8 = place(makeLabel(page, KeyHelp), "Label8", twipsRect(240, 1800, 9375, 255));
-    setCellLook(c.Label8, Qt::AlignLeft | Qt::AlignVCenter);
-
-    c.Text1 = place(makeMultiLine(page), "Text1", twipsRect(240, 2160, 8655, 1935));
-    c.Text1->installEventFilter(this);
-    c.Text3->installEventFilter(this);
-
-    c.Command3 = place(makeButton(page, QStringLiteral(u"クリア")), "Command3",
-                       twipsRect(9000, 2160, 735, 375));
-    c.Command2 = place(makeButton(page, QStringLiteral(u"計算")), "Command2",
-                       twipsRect(9840, 2160, 735, 375));
-    c.Command5 = place(makeButton(page, QStringLiteral(u"テーブル作成")), "Command5",
-                       twipsRect(9000, 2640, 1575, 375));
-    c.Command6 = place(makeButton(page, QStringLiteral(u"ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ")), "Command6",
-                       twipsRect(9000, 3120, 1575, 375));
-    c.Command7 = place(makeButton(page, QStringLiteral(u"テーブル追加")), "Command7",
-                       twipsRect(9000, 3600, 1575, 375));
-
-    c.Label10 =
-        place(makeLabel(page, WorkInstructions), "Label10", twipsRect(240, 4200, 10335, 375));
-    c.Label10->setWordWrap(true);
-    c.Text8 = place(makeMultiLine(page), "Text8", twipsRect(4080, 360, 375, 375));
-    c.Text8->hide();
-}
-
-void MainWindow::buildTablePage(QWidget *page)
-{
-    auto &c = m_controls;
-    c.Text7 = place(makeMultiLine(page), "Text7", twipsRect(120, 480, 10455, 3615));
-    c.Command9 = place(makeButton(page, QStringLiteral(u"ヘッダー追加")), "Command9",
-                       twipsRect(8160, 4200, 1335, 375));
-    c.Command8 = place(makeButton(page, QStringLiteral(u"再作成")), "Command8",
-                       twipsRect(9600, 4200, 855, 375));
-}
-
-void MainWindow::buildBottomStrip(QWidget *client)
-{
-    auto &c = m_controls;
-    c.Frame4 = place(new QGroupBox(QStringLiteral(u"自分のＨＰ情報"), client), "Frame4",
-                     twipsRect(120, 7320, 8775, 855));
-    c.Label22 = place(makeLabel(c.Frame4, QStringLiteral(u"戻るＵＲＬ")), "Label22",
-                      twipsRect(120, 255, 735, 255));
-    setCaptionLook(c.Label22);
-    c.Text9 = place(makeTextBox(c.Frame4, QStringLiteral("http://"), Qt::AlignLeft), "Text9",
-                    twipsRect(960, 240, 7695, 270));
-    c.Label25 = place(makeExampleLabel(c.Frame4, ExampleBackLink), "Label25",
-                      twipsRect(960, 555, 5535, 255));
-
-    c.Label14 = place(makeLabel(client, QStringLiteral(u"作成ﾌｧｲﾙ名を入れる")), "Label14",
-                      twipsRect(9000, 7200, 1815, 255));
-    setCaptionLook(c.Label14, Qt::AlignCenter);
-    c.Text4 = place(makeTextBox(client, QStringLiteral("index.html"), Qt::AlignCenter), "Text4",
-                    twipsRect(9000, 7440, 1815, 270));
-    c.Text4->setFont(namedFont(MinchoFamily, 9.75));
-    c.Command4 = place(makeButton(client, QStringLiteral(u"html 作成")), "Command4",
-                       twipsRect(9000, 7800, 1815, 375));
-    c.Command4->setFont(namedFont(MinchoFamily, 9.75, true));
-}
-
-void MainWindow::buildMenus()
-{
-    auto &c = m_controls;
-    c.file = menuBar()->addMenu(QStringLiteral(u"ファイル"));
-    c.file->setObjectName(QStringLiteral("file"));
-    // Entries kept in the menu definition that have no action and are never shown.
-    c.fsave = c.file->addAction(QStringLiteral(u"ファイル保存"));
-    c.fsave->setObjectName(QStringLiteral("fsave"));
-    c.fsave->setVisible(false);
-    c.fload = c.file->addAction(QStringLiteral(u"ファイル読込"));
-    c.fload->setObjectName(QStringLiteral("fload"));
-    c.fload->setVisible(false);
-    c.eexit = c.file->addAction(QStringLiteral(u"終了"));
-    c.eexit->setObjectName(QStringLiteral("eexit"));
-
-    c.about = menuBar()->addAction(QStringLiteral(u"ソフト情報"));
-    c.about->setObjectName(QStringLiteral("about"));
-
-    c.listrclk = new QMenu(QStringLiteral("listrclk"), this);
-    c.listrclk->setObjectName(QStringLiteral("listrclk"));
-    c.listrclk->addAction(QStringLiteral(u"リストから削除"))
-        ->setObjectName(QStringLiteral("list1del"));
-    c.listrclk->addAction(QStringLiteral(u"全リスト削除"))->setObjectName(QStringLiteral("zenclr"));
-    c.listrclk->addAction(QStringLiteral(u"キャンセル"))->setObjectName(QStringLiteral("list1can"));
-}
-
-void MainWindow::setTabOrder()
-{
-    auto &c = m_controls;
-    QList<std::pair<int, QWidget *>> order{
-        {0, c.Command1},   {5, c.Text4},      {6, c.Command4},          {13, c.Text5},
-        {19, c.Text6},     {21, c.Text9},     {25, c.SSTab1->tabBar()}, {57, c.Command2},
-        {58, c.Text3},     {59, c.Text2[0]},  {92, c.Command3},         {93, c.Command5},
-        {94, c.Text1},     {97, c.Command6},  {98, c.Command7},         {99, c.Text7},
-        {102, c.Command8}, {103, c.Command9},
-    };
-    for (int i = 0; i < 9; ++i)
-        order.append({OptionLooks[i].tabOrder, c.Option[i]});
-    for (int k = 1; k < ScoreSheet::ThrowCount; ++k)
-        order.append({25 + k, c.Text2[k]});
-    std::sort(order.begin(), order.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1].second, order[i].second);
-}
-
 void MainWindow::wireEvents()
 {
     auto &c = m_controls;
+    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
+        c.Text2[k]->installEventFilter(this);
+        connect(c.Text2[k], &ThrowBox::textOffered, this,
+                [this, k](const QString &text) { keyTextIntoThrowBoxes(k, text); });
+    }
+    c.Text1->installEventFilter(this);
+    c.Text3->installEventFilter(this);
     connect(c.Command2, &QPushButton::clicked, this, &MainWindow::calculateClicked);
     connect(c.Command3, &QPushButton::clicked, this, &MainWindow::clearClicked);
     connect(c.Command5, &QPushButton::clicked, this, &MainWindow::makeRowsClicked);
@@ -414,7 +101,12 @@ void MainWindow::wireEvents()
     connect(c.Label16, &ClickableLabel::doubleClicked, this,
             &MainWindow::exampleImageDoubleClicked);
     connect(c.Label25, &ClickableLabel::clicked, this, &MainWindow::exampleBackLinkClicked);
-    connect(c.eexit, &QAction::triggered, this, [] { endProgram(); });
+    connect(c.fsave, &QAction::triggered, this, &MainWindow::saveWorkClicked);
+    connect(c.fload, &QAction::triggered, this, &MainWindow::loadWorkClicked);
+    connect(c.eexit, &QAction::triggered, this, [this] {
+        m_keeper.flush();
+        endProgram();
+    });
     connect(c.about, &QAction::triggered, this, &MainWindow::showAboutBox);
 }
 
@@ -469,9 +161,12 @@ void MainWindow::readSheet()
 void MainWindow::writeSheet()
 {
     const auto &c = m_controls;
-    const auto update = [](auto *widget, const QString &text) {
-        if (widget->text() != text)
+    bool changed = false;
+    const auto update = [&changed](auto *widget, const QString &text) {
+        if (widget->text() != text) {
             widget->setText(text);
+            changed = true;
+        }
     };
     update(c.Text3, m_sheet.Text3);
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
@@ -481,6 +176,9 @@ void MainWindow::writeSheet()
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
         update(c.Label4[f], m_sheet.Label4[f]);
     update(c.Label5, m_sheet.Label5);
+    // The cells are labels, which tell nobody of a change.
+    if (changed)
+        workChanged();
 
     const QString &shown = m_rowsAsRead;
     if (shown != m_sheet.Text1) {
@@ -595,6 +293,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_chooser->close();
     if (m_about)
         m_about->close();
+    // The window closes at once, as ever; the last changes are kept first.
+    m_keeper.flush();
     event->accept();
 }
 
@@ -679,7 +379,156 @@ void MainWindow::writePageClicked()
     const PageResult result = writePage(options);
     if (options.Text6 != c.Text6->text())
         c.Text6->setText(options.Text6);
+    if (result.outcome == PageResult::Outcome::Written)
+        m_keeper.settled();
     MessageBox::inform(this, result.message);
+}
+
+void MainWindow::selectOption(int option)
+{
+    QButtonGroup *group = m_controls.Option[0]->group();
+    if (option >= 1 && option <= 9) {
+        m_controls.Option[option - 1]->setChecked(true);
+        return;
+    }
+    // An exclusive group never lets go of its last checked button by itself.
+    group->setExclusive(false);
+    for (QRadioButton *button : m_controls.Option)
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+Work MainWindow::currentWork()
+{
+    const auto &c = m_controls;
+    Work work;
+    ScoreSheet &sheet = work.sheet;
+    sheet.Text3 = c.Text3->text();
+    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
+        sheet.Text2[k] = c.Text2[k]->text();
+        sheet.Label7[k] = c.Label7[k]->text();
+    }
+    for (int f = 0; f < ScoreSheet::FrameCount; ++f)
+        sheet.Label4[f] = c.Label4[f]->text();
+    sheet.Label5 = c.Label5->text();
+    sheet.Text1 = currentRows();
+    // A thousand games make a long table; keying in the sheet does not touch it.
+    if (m_tableChanged) {
+        m_tableAsKept = collectedTable();
+        m_tableChanged = false;
+    }
+    work.Text7 = m_tableAsKept;
+    work.Text4 = c.Text4->text();
+    work.Text5 = c.Text5->text();
+    work.Text6 = c.Text6->text();
+    work.Text9 = c.Text9->text();
+    work.selectedOption = selectedOption();
+    return work;
+}
+
+void MainWindow::showWork(const Work &work)
+{
+    const auto &c = m_controls;
+    m_showingWork = true;
+    const ScoreSheet &sheet = work.sheet;
+    c.Text3->setText(sheet.Text3);
+    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
+        c.Text2[k]->setText(sheet.Text2[k]);
+        c.Label7[k]->setText(sheet.Label7[k]);
+    }
+    for (int f = 0; f < ScoreSheet::FrameCount; ++f)
+        c.Label4[f]->setText(sheet.Label4[f]);
+    c.Label5->setText(sheet.Label5);
+    replaceText(c.Text1, sheet.Text1);
+    replaceText(c.Text7, work.Text7);
+    m_tableChanged = true;
+    c.Text4->setText(work.Text4);
+    c.Text5->setText(work.Text5);
+    c.Text6->setText(work.Text6);
+    c.Text9->setText(work.Text9);
+    selectOption(work.selectedOption);
+    m_showingWork = false;
+}
+
+void MainWindow::watchWork()
+{
+    const auto &c = m_controls;
+    connect(c.Text7, &QPlainTextEdit::textChanged, this, [this] {
+        m_tableChanged = true;
+        workChanged();
+    });
+    connect(c.Text1, &QPlainTextEdit::textChanged, this, &MainWindow::workChanged);
+    for (QLineEdit *box : {c.Text3, c.Text4, c.Text5, c.Text6, c.Text9})
+        connect(box, &QLineEdit::textChanged, this, &MainWindow::workChanged);
+    for (QLineEdit *box : c.Text2)
+        connect(box, &QLineEdit::textChanged, this, &MainWindow::workChanged);
+    connect(c.Option[0]->group(), &QButtonGroup::idToggled, this, &MainWindow::workChanged);
+    connect(&m_keeper, &WorkKeeper::writeFailed, this, &MainWindow::autosaveFailed);
+}
+
+void MainWindow::workChanged()
+{
+    if (!m_showingWork)
+        m_keeper.changed();
+}
+
+void MainWindow::startKeepingWork(const QString &folder)
+{
+    m_keeper.setFolder(folder);
+    if (const std::optional<Work> left = m_keeper.unsettledWork()) {
+        if (MessageBox::ask(this, RestoreQuestion, {}, MessageBox::Icon::Question,
+                            MessageBox::Answer::Yes) == MessageBox::Answer::Yes) {
+            showWork(*left);
+            // Still neither saved nor written: it stays on offer until it is.
+            m_keeper.changed();
+        } else {
+            m_keeper.setAside();
+        }
+    }
+    m_keeper.setEnabled(true);
+}
+
+void MainWindow::autosaveFailed(const QString &folder, const QString &reason)
+{
+    MessageBox::inform(this, AutosaveFailedMessage + CrLf + folder + CrLf + reason);
+}
+
+void MainWindow::saveWorkClicked()
+{
+    const QString chosen = FileDialog::saveFileName(this, SaveCaption, m_controls.Label1->text(),
+                                                    WorkFileFilter, WorkFileSuffix);
+    if (chosen.isEmpty())
+        return;
+    const QString path = QDir::toNativeSeparators(chosen);
+    WorkFile file;
+    file.work = currentWork();
+    const FileWriteResult result = saveWorkFile(chosen, file);
+    if (!result.ok) {
+        MessageBox::inform(this, workFileMessage(WorkNotSavedMessage, path, result.reason));
+        return;
+    }
+    m_keeper.settled();
+}
+
+void MainWindow::loadWorkClicked()
+{
+    if (m_keeper.hasUnsettledChanges() &&
+        MessageBox::ask(this, DiscardQuestion, {}, MessageBox::Icon::Warning,
+                        MessageBox::Answer::No) != MessageBox::Answer::Yes)
+        return;
+    const QString chosen =
+        FileDialog::openFileName(this, LoadCaption, m_controls.Label1->text(), WorkFileFilter);
+    if (chosen.isEmpty())
+        return;
+    const WorkFile::ReadResult read = WorkFile::load(chosen);
+    if (read.status != WorkFile::Status::Read) {
+        MessageBox::inform(this, workFileMessage(WorkNotReadMessage,
+                                                 QDir::toNativeSeparators(chosen), read.reason));
+        return;
+    }
+    showWork(read.file.work);
+    m_keeper.settled();
+    m_controls.Text3->setFocus();
 }
 
 void MainWindow::chooseDirectoryClicked()

@@ -1,92 +1,17 @@
 #pragma once
 
-#include "throwbox.h"
+#include "mainform.h"
 
 #include "sheet/scoresheet.h"
+#include "work/recovery.h"
 
 #include <QMainWindow>
 #include <QPointer>
-
-#include <array>
-
-class QAction;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace pinrolla {
 
 class AboutBox;
 class ChooserWindow;
-class ClickableLabel;
-class TabControl;
-
-// The controls of the main window, by the names the rest of the program uses.
-struct MainControls
-{
-    // Top strip
-    QLabel *Label3 = nullptr;
-    QLabel *Label19 = nullptr;
-    QLineEdit *Text6 = nullptr;
-    QFrame *Line2 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    ClickableLabel *Label1 = nullptr;
-    QFrame *Line1 = nullptr;
-
-    // Background
-    QGroupBox *Frame3 = nullptr;
-    std::array<QRadioButton *, 9> Option{}; // Option1 … Option9
-    QLineEdit *Text5 = nullptr;
-    ClickableLabel *Label16 = nullptr;
-
-    TabControl *SSTab1 = nullptr;
-
-    // Page 0: the score sheet
-    QLabel *Label9 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    std::array<QLabel *, 11> Label6{};
-    std::array<ThrowBox *, ScoreSheet::ThrowCount> Text2{};
-    QLabel *Label5 = nullptr;
-    std::array<QLabel *, ScoreSheet::FrameCount> Label4{};
-    std::array<QLabel *, ScoreSheet::ThrowCount> Label7{};
-    QLabel *Label8 = nullptr;
-    QPlainTextEdit *Text1 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command5 = nullptr;
-    QPushButton *Command6 = nullptr;
-    QPushButton *Command7 = nullptr;
-    QLabel *Label10 = nullptr;
-    QPlainTextEdit *Text8 = nullptr;
-
-    // Page 1: the collected table
-    QPlainTextEdit *Text7 = nullptr;
-    QPushButton *Command9 = nullptr;
-    QPushButton *Command8 = nullptr;
-
-    // Bottom strip
-    QGroupBox *Frame4 = nullptr;
-    QLabel *Label22 = nullptr;
-    QLineEdit *Text9 = nullptr;
-    ClickableLabel *Label25 = nullptr;
-    QLabel *Label14 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QPushButton *Command4 = nullptr;
-
-    // Menus
-    QMenu *file = nullptr;
-    QAction *fsave = nullptr;
-    QAction *fload = nullptr;
-    QAction *eexit = nullptr;
-    QAction *about = nullptr;
-    QMenu *listrclk = nullptr;
-};
 
 // main1: the program's window. It holds every piece of working state in its controls
 // and hands each event to the windowless code that owns the rule.
@@ -108,20 +33,22 @@ public:
     QString collectedTable() const;
     QString currentRows() const;
 
+    // The work in the controls, and the controls set to a work.
+    Work currentWork();
+    void showWork(const Work &work);
+
+    // After the start-up sequence: offers the work an earlier run left unsettled in
+    // `folder`, then keeps every change there.
+    void startKeepingWork(const QString &folder = WorkKeeper::defaultFolder());
+    WorkKeeper &workKeeper() { return m_keeper; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildControls();
-    void buildTopStrip(QWidget *client);
-    void buildBackground(QWidget *client);
-    void buildSheetPage(QWidget *page);
-    void buildTablePage(QWidget *page);
-    void buildBottomStrip(QWidget *client);
-    void buildMenus();
-    void setTabOrder();
     void wireEvents();
+    void watchWork();
     void startUp();
 
     // The sheet's texts move between the widgets and the record around each handler.
@@ -147,14 +74,26 @@ private:
     void exampleImageDoubleClicked();
     void exampleBackLinkClicked();
     void showAboutBox();
+    void saveWorkClicked();
+    void loadWorkClicked();
 
     int selectedOption() const;
+    void selectOption(int option);
+    // A change of the work made by the user or a handler; not while showWork runs.
+    void workChanged();
+    void autosaveFailed(const QString &folder, const QString &reason);
 
     MainControls m_controls;
     ScoreSheet m_sheet;
     QString m_rowsAsRead; // Text1 as readSheet() found it, so writeSheet() need not read it again
     QPointer<ChooserWindow> m_chooser;
     QPointer<AboutBox> m_about;
+
+    WorkKeeper m_keeper;
+    bool m_showingWork = false;
+    // The collected table as last read for the keeper; read again only after it changed.
+    QString m_tableAsKept;
+    bool m_tableChanged = true;
 };
 
 } // namespace pinrolla

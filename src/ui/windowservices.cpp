@@ -6,8 +6,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <optional>
 
 namespace pinrolla {
 
@@ -30,32 +33,45 @@ Script &script()
 
 void MessageBox::inform(QWidget *parent, const QString &text, const QString &title)
 {
-    show(parent, text, title, false);
+    show(parent, text, title, {});
 }
 
-MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text, const QString &title)
+MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text, const QString &title,
+                                   Icon icon, Answer defaultAnswer)
 {
-    return show(parent, text, title, true);
+    Shown look;
+    look.question = true;
+    look.icon = icon;
+    look.defaultAnswer = defaultAnswer;
+    return show(parent, text, title, look);
 }
 
 MessageBox::Answer MessageBox::show(QWidget *parent, const QString &text, const QString &title,
-                                    bool question)
+                                    const Shown &look)
 {
     const QString caption = title.isEmpty() ? ApplicationName : title;
     Script &s = script();
     if (s.active) {
-        s.shown.append({text, caption, question});
-        if (!question)
+        Shown shown = look;
+        shown.text = text;
+        shown.title = caption;
+        s.shown.append(shown);
+        if (!look.question)
             return Answer::Ok;
         return s.answers.isEmpty() ? Answer::No : s.answers.takeFirst();
     }
 
-    QMessageBox box(question ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text,
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
-    const int pressed = box.exec();
-    if (!question)
+    if (!look.question) {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+        box.exec();
         return Answer::Ok;
-    return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    QMessageBox box(look.icon == Icon::Question ? QMessageBox::Question : QMessageBox::Warning,
+                    caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(look.defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
+    // Closing the box answers No.
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void MessageBox::setScripted(bool scripted)
@@ -74,6 +90,73 @@ void MessageBox::setNextAnswer(Answer answer)
 QList<MessageBox::Shown> MessageBox::takeShown()
 {
     return std::exchange(script().shown, {});
+}
+
+namespace {
+
+struct DialogScript
+{
+    bool active = false;
+    QStringList names;
+    QList<FileDialog::Shown> shown;
+};
+
+DialogScript &dialogScript()
+{
+    static DialogScript instance;
+    return instance;
+}
+
+// The scripted name when scripted, else nothing.
+std::optional<QString> scriptedName(bool save, const QString &folder, const QString &filter)
+{
+    DialogScript &s = dialogScript();
+    if (!s.active)
+        return std::nullopt;
+    s.shown.append({save, folder, filter});
+    return s.names.isEmpty() ? QString() : s.names.takeFirst();
+}
+
+} // namespace
+
+QString FileDialog::saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter, const QString &defaultSuffix)
+{
+    if (const std::optional<QString> name = scriptedName(true, folder, filter))
+        return *name;
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString FileDialog::openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter)
+{
+    if (const std::optional<QString> name = scriptedName(false, folder, filter))
+        return *name;
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+void FileDialog::setScripted(bool scripted)
+{
+    DialogScript &s = dialogScript();
+    s.active = scripted;
+    s.names.clear();
+    s.shown.clear();
+}
+
+void FileDialog::setNextFileName(const QString &path)
+{
+    dialogScript().names.append(path);
+}
+
+QList<FileDialog::Shown> FileDialog::takeShown()
+{
+    return std::exchange(dialogScript().shown, {});
 }
 
 bool openFileBrowser(const QString &folder)

@@ -33,6 +33,7 @@ public:
 
     static QString defaultFolder(); // the per-user data folder
     QString folder() const { return m_folder; }
+    void setFolder(const QString &folder) { m_folder = folder; }
     QString recoveryPath() const;
     QString previousPath() const; // the one copy set aside
 

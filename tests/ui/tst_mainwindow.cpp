@@ -265,8 +265,17 @@ void TestMainWindow::controlsInPlace()
     QCOMPARE(c.SSTab1->tabBar()->tabText(0), QStringLiteral(u"ボーリングスコア"));
     QCOMPARE(c.SSTab1->tabBar()->tabText(1), QStringLiteral(u"テーブル"));
 
-    // Menus: the hidden entries exist, only "終了" shows under "ファイル".
-    QVERIFY(!c.fsave->isVisible() && !c.fload->isVisible() && c.eexit->isVisible());
+    // Menus: "ファイル保存" and "ファイル読込", a separator, then "終了".
+    const QList<QAction *> fileEntries = c.file->actions();
+    QCOMPARE(fileEntries.size(), 4);
+    QCOMPARE(fileEntries[0], c.fsave);
+    QCOMPARE(fileEntries[1], c.fload);
+    QVERIFY(fileEntries[2]->isSeparator());
+    QCOMPARE(fileEntries[3], c.eexit);
+    for (QAction *entry : fileEntries)
+        QVERIFY(entry->isVisible());
+    QCOMPARE(c.fsave->text(), u"ファイル保存"_qs);
+    QCOMPARE(c.fload->text(), u"ファイル読込"_qs);
     QCOMPARE(c.listrclk->actions().size(), 3);
 
     // Exactly one option selected at a time.
