@@ -3,6 +3,7 @@
 #include "ui/mainwindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -14,5 +15,7 @@ int main(int argc, char *argv[])
 
     pinrolla::MainWindow window;
     window.show();
+    // Once the window is up: offer what an earlier run left unsaved, then keep the work.
+    QTimer::singleShot(0, &window, [&window] { window.startKeepingWork(); });
     return app.exec();
 }

@@ -495,10 +495,11 @@ void MainWindow::autosaveFailed(const QString &folder, const QString &reason)
 
 void MainWindow::saveWorkClicked()
 {
-    const QString chosen = FileDialog::saveFileName(this, SaveCaption, m_controls.Label1->text(),
-                                                    WorkFileFilter, WorkFileSuffix);
+    QString chosen = FileDialog::saveFileName(this, SaveCaption, m_controls.Label1->text(),
+                                              WorkFileFilter, WorkFileSuffix);
     if (chosen.isEmpty())
         return;
+    chosen = withWorkFileSuffix(chosen);
     const QString path = QDir::toNativeSeparators(chosen);
     WorkFile file;
     file.work = currentWork();

@@ -1,6 +1,7 @@
 #include "workfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,6 +179,13 @@ WorkFile::ReadResult WorkFile::load(const QString &path)
     if (input.error() != QFileDevice::NoError)
         return {Status::Unreadable, {}, input.errorString()};
     return fromJson(bytes);
+}
+
+QString withWorkFileSuffix(const QString &path)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + WorkFileSuffix;
 }
 
 FileWriteResult saveWorkFile(const QString &path, const WorkFile &file)

@@ -51,6 +51,9 @@ struct WorkFile::ReadResult
     QString reason; // for the user, when not read
 };
 
+// `path`, with ".pinrolla" added when its name has no suffix of its own.
+QString withWorkFileSuffix(const QString &path);
+
 // Writes `file` to `path` through the safe writer: an older file survives a failure.
 FileWriteResult saveWorkFile(const QString &path, const WorkFile &file);
 

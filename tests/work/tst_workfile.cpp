@@ -25,6 +25,8 @@ private Q_SLOTS:
     void refused();
     void unreadableFiles();
     void saveAndLoad();
+    void suffix_data();
+    void suffix();
 };
 
 namespace {
@@ -183,6 +185,24 @@ void TestWorkFile::saveAndLoad()
     QVERIFY(!failed.reason.isEmpty());
     QCOMPARE(workFileMessage(WorkNotSavedMessage, u"/x.pinrolla"_qs, u"reason"_qs),
              u"ファイルを保存できませんでした。\r\n/x.pinrolla\r\nreason"_qs);
+}
+
+void TestWorkFile::suffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no suffix") << u"/w/月例会"_qs << u"/w/月例会.pinrolla"_qs;
+    QTest::newRow("own suffix") << u"/w/a.pinrolla"_qs << u"/w/a.pinrolla"_qs;
+    QTest::newRow("other suffix") << u"/w/a.json"_qs << u"/w/a.json"_qs;
+    QTest::newRow("dot in the folder") << u"/w.d/a"_qs << u"/w.d/a.pinrolla"_qs;
+    QTest::newRow("trailing dot") << u"/w/a."_qs << u"/w/a..pinrolla"_qs;
+}
+
+void TestWorkFile::suffix()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QCOMPARE(withWorkFileSuffix(chosen), path);
 }
 
 QTEST_GUILESS_MAIN(TestWorkFile)

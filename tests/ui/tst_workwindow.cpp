@@ -1,0 +1,491 @@
+// The work file and recovery as a user meets them, through the real main window.
+
+#include "page/filefixtures.h"
+#include "page/safefile.h"
+#include "ui/controls.h"
+#include "ui/mainwindow.h"
+#include "ui/windowservices.h"
+#include "work/workfile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+using namespace pinrolla;
+
+namespace {
+
+// Set in the child that keys two games and is then killed.
+constexpr const char *KillChildVariable = "PINROLLA_TEST_KEY_AND_DIE";
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Keys `keys` into whatever has the focus, the keypad way: digits and "." from the
+// keypad, "\r" as Enter, " " as Space (a click on a focused button), anything else typed.
+void typeKeys(const QString &keys)
+{
+    for (const QChar c : keys) {
+        QWidget *target = focused();
+        QVERIFY(target);
+        if (c == u'\r')
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (c == u' ' && qobject_cast<QPushButton *>(target))
+            QTest::keyClick(target, Qt::Key_Space);
+        else if (c == u'.')
+            QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
+        else if (c.isDigit())
+            QTest::keyClick(target, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
+        else // a character as an input method commits it
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A whole game from the name box: name, Enter, the throws, Enter (計算), then
+// テーブル作成 and テーブル追加 by Space; the focus ends on クリア.
+void keyGame(MainWindow &window, const QString &name, const QString &throws)
+{
+    // クリア keeps the name: the next one is typed over it.
+    window.controls().Text3->setFocus();
+    window.controls().Text3->selectAll();
+    typeKeys(name);
+    typeKeys(u"\r"_qs + throws + u"\r  "_qs);
+}
+
+// Two games added to the table, the second one left on the sheet, and every page option
+// changed: the work a user would hate to lose.
+void keyTwoGames(MainWindow &window)
+{
+    const MainControls &c = window.controls();
+    keyGame(window, u"山田\u2029一郎"_qs, u".7.90..08816...7."_qs);
+    typeKeys(u" "_qs); // クリア
+    keyGame(window, u"A\u00a0B"_qs, u"9.8.7.6.5.4.3.2.1.9.9"_qs);
+    c.Option[4]->click();
+    c.Text6->setText(u"　月例会　"_qs);
+    c.Text9->setText(u"http://bowl.example/"_qs);
+    c.Text4->setText(u"kekka.html"_qs);
+    c.Text5->setText(u"http://bowl.example/back.gif"_qs);
+}
+
+bool activate(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// The child: keys two games with recovery on, waits for the keeper to write, writes
+// what it holds for the parent to compare, and is killed.
+int keyTwoGamesAndDie()
+{
+    const QString folder = qEnvironmentVariable("PINROLLA_TEST_FOLDER");
+    MainWindow window;
+    if (!activate(&window))
+        return 2;
+    window.startKeepingWork(folder + u"/recovery"_qs);
+    keyTwoGames(window);
+    // "At most about a second after the change", with room to spare.
+    QTest::qWait(1600);
+    WorkFile expected;
+    expected.work = window.currentWork();
+    QFile out(folder + u"/expected.json"_qs);
+    if (!out.open(QIODevice::WriteOnly) || out.write(expected.toJson()) <= 0)
+        return 3;
+    out.close();
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), 9);
+#else
+    std::raise(SIGKILL);
+#endif
+    return 4;
+}
+
+} // namespace
+
+class TestWorkWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveThenOpenInANewWindow();
+    void openingRefusedFilesChangesNothing_data();
+    void openingRefusedFilesChangesNothing();
+    void failedSaveKeepsTheOlderFile();
+    void openAsksBeforeDiscardingUnsavedWork();
+    void killedProgramGetsItsWorkBack();
+    void writtenPageIsNotOfferedAgain();
+    void answeringNoKeepsACopyToOpen();
+    void unreadableRecoveryIsSetAsideSilently();
+    void failingAutosaveSaysSoOnce();
+
+private:
+    MainWindow &showWindow();
+    QString recoveryFolder() const { return m_folder.filePath(u"recovery"_qs); }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_folder;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestWorkWindow::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+}
+
+void TestWorkWindow::init()
+{
+    QVERIFY(m_folder.isValid());
+    QDir(m_folder.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(m_folder.path()));
+    MessageBox::setScripted(true);
+    FileDialog::setScripted(true);
+}
+
+void TestWorkWindow::cleanup()
+{
+    m_window.reset();
+}
+
+MainWindow &TestWorkWindow::showWindow()
+{
+    m_window = std::make_unique<MainWindow>();
+    if (!activate(m_window.get()))
+        qWarning("the main window did not become active");
+    return *m_window;
+}
+
+void TestWorkWindow::saveThenOpenInANewWindow()
+{
+    MainWindow &first = showWindow();
+    keyTwoGames(first);
+    const Work keyed = first.currentWork();
+    QCOMPARE(keyed.sheet.Label5, u"154"_qs);
+    QVERIFY(keyed.Text7.contains(u"山田\u2029一郎"_qs));
+
+    // A name without a suffix gets the work file's own.
+    FileDialog::setNextFileName(m_folder.filePath(u"月例会"_qs));
+    first.controls().fsave->trigger();
+    const QList<FileDialog::Shown> saveDialog = FileDialog::takeShown();
+    QCOMPARE(saveDialog.size(), 1);
+    QVERIFY(saveDialog[0].save);
+    QCOMPARE(saveDialog[0].folder, first.controls().Label1->text());
+    QCOMPARE(saveDialog[0].filter, u"Pinrolla 作業ファイル (*.pinrolla)"_qs);
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    const QString saved = m_folder.filePath(u"月例会.pinrolla"_qs);
+    QVERIFY(QFile::exists(saved));
+    QVERIFY(!first.workKeeper().hasUnsettledChanges());
+
+    MainWindow second;
+    QVERIFY(activate(&second));
+    FileDialog::setNextFileName(saved);
+    second.controls().fload->trigger();
+    QVERIFY(MessageBox::takeShown().isEmpty()); // nothing to discard in a fresh window
+    const QList<FileDialog::Shown> openDialog = FileDialog::takeShown();
+    QCOMPARE(openDialog.size(), 1);
+    QVERIFY(!openDialog[0].save);
+    QCOMPARE(openDialog[0].filter, u"Pinrolla 作業ファイル (*.pinrolla)"_qs);
+
+    const Work opened = second.currentWork();
+    QVERIFY(opened == keyed);
+    // Every control, as the user sees it.
+    const MainControls &a = first.controls();
+    const MainControls &b = second.controls();
+    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
+        QCOMPARE(b.Text2[k]->text(), a.Text2[k]->text());
+        QCOMPARE(b.Label7[k]->text(), a.Label7[k]->text());
+    }
+    for (int f = 0; f < ScoreSheet::FrameCount; ++f)
+        QCOMPARE(b.Label4[f]->text(), a.Label4[f]->text());
+    QCOMPARE(b.Text3->text(), a.Text3->text());
+    QCOMPARE(b.Label5->text(), a.Label5->text());
+    QCOMPARE(second.currentRows(), first.currentRows());
+    QCOMPARE(second.collectedTable(), first.collectedTable());
+    QCOMPARE(b.Text6->text(), u"　月例会　"_qs);
+    QVERIFY(b.Option[4]->isChecked() && !b.Option[0]->isChecked());
+    QTRY_COMPARE(focused(), b.Text3);
+    QVERIFY(!second.workKeeper().hasUnsettledChanges());
+}
+
+void TestWorkWindow::openingRefusedFilesChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a page, not a work file")
+        << u"index.html"_qs << QByteArray("<HTML>\r\n</HTML>\r\n") << NotAWorkFileReason;
+    QTest::newRow("cut short") << u"cut.pinrolla"_qs
+                               << QByteArray("{\"format\": \"Pinrolla work\", \"version\": 1, \"sh")
+                               << NotAWorkFileReason;
+    QTest::newRow("newer version")
+        << u"newer.pinrolla"_qs << QByteArray("{\"format\": \"Pinrolla work\", \"version\": 2}")
+        << QString(NewerWorkFileReason + u"2"_qs);
+    // A folder cannot be read as a file, whoever runs the test.
+    QTest::newRow("unreadable") << u"folder.pinrolla"_qs << QByteArray() << QString();
+}
+
+void TestWorkWindow::openingRefusedFilesChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    const QString path = m_folder.filePath(name);
+    if (reason.isEmpty())
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(fixtures::writeFile(path, bytes));
+
+    MainWindow &window = showWindow();
+    keyGame(window, u"Ａ"_qs, u"90"_qs);
+    const Work before = window.currentWork();
+    window.workKeeper().settled(); // nothing to discard: no question first
+
+    FileDialog::setNextFileName(path);
+    window.controls().fload->trigger();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(!shown[0].question);
+    const QStringList lines = shown[0].text.split(u"\r\n"_qs);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], u"作業ファイルを読み込めませんでした。"_qs);
+    QCOMPARE(lines[1], QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        QCOMPARE(lines[2], reason);
+    else
+        QVERIFY(!lines[2].isEmpty());
+    QVERIFY(window.currentWork() == before);
+}
+
+void TestWorkWindow::failedSaveKeepsTheOlderFile()
+{
+#ifdef Q_OS_LINUX
+    MainWindow &window = showWindow();
+    keyTwoGames(window);
+    const QString path = m_folder.filePath(u"work.pinrolla"_qs);
+    FileDialog::setNextFileName(path);
+    window.controls().fsave->trigger();
+    const QByteArray older = fixtures::fileBytes(path);
+    QVERIFY(older.size() > 1000);
+
+    // More games make a bigger file than the file-size limit lets through.
+    for (int i = 0; i < 20; ++i)
+        window.controls().Command7->click();
+    QVERIFY(window.workKeeper().hasUnsettledChanges());
+    {
+        const fixtures::FileSizeLimit limit(older.size() + 100);
+        QVERIFY(limit.isActive());
+        FileDialog::setNextFileName(path);
+        window.controls().fsave->trigger();
+    }
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(
+        shown[0].text.startsWith(u"ファイルを保存できませんでした。\r\n"_qs + path + u"\r\n"_qs));
+    QCOMPARE(fixtures::fileBytes(path), older);
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"work.pinrolla"_qs});
+    QVERIFY(window.workKeeper().hasUnsettledChanges());
+#else
+    QSKIP("The file-size limit that makes the save fail is Linux's");
+#endif
+}
+
+void TestWorkWindow::openAsksBeforeDiscardingUnsavedWork()
+{
+    MainWindow &window = showWindow();
+    const QString other = m_folder.filePath(u"other.pinrolla"_qs);
+    QVERIFY(saveWorkFile(other, WorkFile{}).ok);
+
+    keyGame(window, u"Ｂ"_qs, u"54"_qs);
+    const Work keyed = window.currentWork();
+    QVERIFY(window.workKeeper().hasUnsettledChanges());
+
+    // No (the default) keeps the work and shows no dialog.
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    FileDialog::setNextFileName(other);
+    window.controls().fload->trigger();
+    QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, u"保存されていない作業があります。破棄して読み込みますか？"_qs);
+    QVERIFY(shown[0].question);
+    QCOMPARE(shown[0].icon, MessageBox::Icon::Warning);
+    QCOMPARE(shown[0].defaultAnswer, MessageBox::Answer::No);
+    QVERIFY(FileDialog::takeShown().isEmpty());
+    QVERIFY(window.currentWork() == keyed);
+
+    // Yes opens the file.
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    window.controls().fload->trigger();
+    QCOMPARE(MessageBox::takeShown().size(), 1);
+    QCOMPARE(FileDialog::takeShown().size(), 1);
+    QVERIFY(window.currentWork() == Work{});
+
+    // Written as a page, the work is safe: no question.
+    keyGame(window, u"Ｃ"_qs, u"72"_qs);
+    window.controls().Text4->setText(u"page.html"_qs);
+    const QString pageFolder = m_folder.filePath(u"pages"_qs);
+    QVERIFY(QDir().mkpath(pageFolder));
+    window.controls().Label1->setText(pageFolder);
+    window.controls().Command4->click();
+    QCOMPARE(MessageBox::takeShown().value(0).text, u"作成しました。"_qs);
+    FileDialog::setNextFileName(other);
+    window.controls().fload->trigger();
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    QCOMPARE(FileDialog::takeShown().size(), 1);
+}
+
+void TestWorkWindow::killedProgramGetsItsWorkBack()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(KillChildVariable), u"1"_qs);
+    environment.insert(u"PINROLLA_TEST_FOLDER"_qs, m_folder.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+#ifndef Q_OS_WIN
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+#endif
+    const WorkFile::ReadResult expected = WorkFile::load(m_folder.filePath(u"expected.json"_qs));
+    QCOMPARE(expected.status, WorkFile::Status::Read);
+    QVERIFY(!expected.file.work.Text7.isEmpty());
+
+    // Started again, the real question appears; Enter answers it.
+    MessageBox::setScripted(false);
+    MainWindow window;
+    QVERIFY(activate(&window));
+    QString question;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, &window, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        question = box->text();
+        icon = box->icon();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.startKeepingWork(recoveryFolder());
+    QCOMPARE(question, u"前回の作業内容が保存されていません。復元しますか？"_qs);
+    QCOMPARE(icon, QMessageBox::Question);
+    QVERIFY(window.currentWork() == expected.file.work);
+    QCOMPARE(window.collectedTable(), expected.file.work.Text7);
+    QCOMPARE(window.controls().Label5->text(), u"154"_qs);
+    QVERIFY(window.controls().Option[4]->isChecked());
+    // Still unsaved: closing now and starting again offers it again.
+    QVERIFY(window.workKeeper().hasUnsettledChanges());
+}
+
+void TestWorkWindow::writtenPageIsNotOfferedAgain()
+{
+    {
+        MainWindow &window = showWindow();
+        window.startKeepingWork(recoveryFolder());
+        keyGame(window, u"Ｄ"_qs, u"81"_qs);
+        window.controls().Label1->setText(m_folder.path());
+        window.controls().Command4->click();
+        QCOMPARE(MessageBox::takeShown().value(0).text, u"作成しました。"_qs);
+        window.close();
+        m_window.reset();
+    }
+    MainWindow &next = showWindow();
+    next.startKeepingWork(recoveryFolder());
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    QCOMPARE(next.controls().Text3->text(), QString());
+}
+
+void TestWorkWindow::answeringNoKeepsACopyToOpen()
+{
+    Work keyed;
+    {
+        MainWindow &window = showWindow();
+        window.startKeepingWork(recoveryFolder());
+        keyGame(window, u"Ｅ"_qs, u"63"_qs);
+        keyed = window.currentWork();
+        window.close(); // closing keeps the last change at once
+        m_window.reset();
+    }
+    MainWindow &next = showWindow();
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    next.startKeepingWork(recoveryFolder());
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].icon, MessageBox::Icon::Question);
+    QCOMPARE(shown[0].defaultAnswer, MessageBox::Answer::Yes);
+    QCOMPARE(next.controls().Text3->text(), QString());
+
+    // The work set aside opens like any work file.
+    const QString copy = next.workKeeper().previousPath();
+    QVERIFY(QFile::exists(copy));
+    FileDialog::setNextFileName(copy);
+    next.controls().fload->trigger();
+    QVERIFY(next.currentWork() == keyed);
+}
+
+void TestWorkWindow::unreadableRecoveryIsSetAsideSilently()
+{
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    const QByteArray garbage("{\"format\": \"Pinrolla work\", \"versi");
+    QVERIFY(fixtures::writeFile(recoveryFolder() + u"/recovery.pinrolla"_qs, garbage));
+    MainWindow &window = showWindow();
+    window.startKeepingWork(recoveryFolder());
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    QCOMPARE(fixtures::fileBytes(window.workKeeper().previousPath()), garbage);
+}
+
+void TestWorkWindow::failingAutosaveSaysSoOnce()
+{
+    const QString blocked = m_folder.filePath(u"blocked"_qs);
+    QVERIFY(fixtures::writeFile(blocked, "a file, not a folder"));
+    const QString folder = blocked + u"/Pinrolla"_qs;
+    MainWindow &window = showWindow();
+    window.workKeeper().setDelay(20);
+    window.startKeepingWork(folder);
+
+    keyGame(window, u"Ｆ"_qs, u"90"_qs);
+    QList<MessageBox::Shown> shown;
+    QTRY_VERIFY((shown += MessageBox::takeShown()).size() == 1);
+    QVERIFY(shown[0].text.startsWith(u"作業内容を自動保存できませんでした。\r\n"_qs +
+                                     QDir::toNativeSeparators(folder) + u"\r\n"_qs));
+    window.controls().Text6->setText(u"次の変更"_qs);
+    QTest::qWait(200);
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    // The program goes on with all its work.
+    QCOMPARE(window.controls().Text3->text(), u"Ｆ"_qs);
+    QCOMPARE(window.controls().Label5->text(), u"9"_qs);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(KillChildVariable))
+        return keyTwoGamesAndDie();
+    TestWorkWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_workwindow.moc"
