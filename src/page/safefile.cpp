@@ -107,18 +107,24 @@ int closeFile(int fd, int error)
 struct TemporaryFile
 {
     int fd = -1;
-    QByteArray name;
+    QByteArray name; // empty while the file has no name
     int error = 0;
 };
 
-TemporaryFile createTemporaryFile(const QByteArray &folder)
+QByteArray temporaryName(const QByteArray &folder)
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = folder + "/.pinrolla-";
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return name;
+}
+
+TemporaryFile createNamedFile(const QByteArray &folder)
+{
     TemporaryFile temp;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp.name = folder + "/.pinrolla-";
-        for (int i = 0; i < 6; ++i)
-            temp.name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        temp.name = temporaryName(folder);
         temp.fd = ::open(temp.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (temp.fd >= 0)
             return temp;
@@ -127,6 +133,40 @@ TemporaryFile createTemporaryFile(const QByteArray &folder)
     }
     temp.error = errno;
     return temp;
+}
+
+// A file without a name in `folder`: a program killed while writing it leaves nothing
+// behind. Where the file system cannot make one, a hidden named file instead.
+TemporaryFile createTemporaryFile(const QByteArray &folder)
+{
+#ifdef O_TMPFILE
+    TemporaryFile temp;
+    temp.fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (temp.fd >= 0)
+        return temp;
+    temp.error = errno;
+    if (temp.error != EOPNOTSUPP && temp.error != EISDIR && temp.error != EINVAL &&
+        temp.error != ENOENT)
+        return temp;
+#endif
+    return createNamedFile(folder);
+}
+
+// Names an unnamed temporary file, just before it replaces the old file.
+int giveName(TemporaryFile &temp, const QByteArray &folder)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(temp.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = temporaryName(folder);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            temp.name = name;
+            return 0;
+        }
+        if (errno != EEXIST && errno != EINTR)
+            return errno;
+    }
+    return EEXIST;
 }
 
 FileWriteResult writeInPlace(const QByteArray &name, const QByteArray &bytes)
@@ -185,11 +225,14 @@ FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
     int error = writeAll(temp.fd, bytes);
     if (error == 0)
         error = syncFile(temp.fd);
+    if (error == 0 && temp.name.isEmpty())
+        error = giveName(temp, folder);
     error = closeFile(temp.fd, error);
     if (error == 0 && ::rename(temp.name.constData(), name.constData()) != 0)
         error = errno;
     if (error != 0) {
-        ::unlink(temp.name.constData());
+        if (!temp.name.isEmpty())
+            ::unlink(temp.name.constData());
         return failed(error);
     }
 

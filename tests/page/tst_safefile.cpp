@@ -278,6 +278,8 @@ void TestSafeFile::fileSizeSignal()
     QCOMPARE(fileBytes(path), QByteArray("old"));
     if (!ignored) {
         QCOMPARE(result.skipped, u"signal "_qs + QString::number(SIGXFSZ));
+        // Killed in the middle of the write, it leaves no temporary file behind.
+        QCOMPARE(folderListing(dir.path()), QStringList{path + u" 3"_qs});
         return;
     }
     QVERIFY2(result.skipped.isEmpty(), qPrintable(result.skipped));
