@@ -475,6 +475,9 @@ void MainWindow::workChanged()
 void MainWindow::startKeepingWork(const QString &folder)
 {
     m_keeper.setFolder(folder);
+    // Another window of the program keeps its own file; a folder that cannot be used
+    // is reported by the first write.
+    m_keeper.claim();
     if (const std::optional<Work> left = m_keeper.unsettledWork()) {
         if (MessageBox::ask(this, RestoreQuestion, {}, MessageBox::Icon::Question,
                             MessageBox::Answer::Yes) == MessageBox::Answer::Yes) {

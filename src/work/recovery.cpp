@@ -19,9 +19,40 @@ QString WorkKeeper::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+WorkKeeper::~WorkKeeper() = default;
+
+void WorkKeeper::setFolder(const QString &folder)
+{
+    m_lock.reset();
+    m_slot = 1;
+    m_folder = folder;
+}
+
+bool WorkKeeper::claim()
+{
+    constexpr int Slots = 9;
+    if (!QDir().mkpath(m_folder))
+        return false;
+    for (int slot = 1; slot <= Slots; ++slot) {
+        const QString name = slot == 1 ? QStringLiteral("recovery.lock")
+                                       : QStringLiteral("recovery-%1.lock").arg(slot);
+        auto lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(name));
+        // A lock left by a program that was killed is stale and taken over.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            m_slot = slot;
+            m_lock = std::move(lock);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString WorkKeeper::recoveryPath() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("recovery.") + WorkFileSuffix);
+    const QString name =
+        m_slot == 1 ? QStringLiteral("recovery.") : QStringLiteral("recovery-%1.").arg(m_slot);
+    return QDir(m_folder).filePath(name + WorkFileSuffix);
 }
 
 QString WorkKeeper::previousPath() const

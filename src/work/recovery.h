@@ -2,10 +2,12 @@
 
 #include "workfile.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pinrolla {
@@ -32,8 +34,14 @@ public:
     WorkKeeper(const QString &folder, std::function<Work()> snapshot, QObject *parent = nullptr);
 
     static QString defaultFolder(); // the per-user data folder
+    ~WorkKeeper() override;
+
     QString folder() const { return m_folder; }
-    void setFolder(const QString &folder) { m_folder = folder; }
+    void setFolder(const QString &folder);
+    // Takes a recovery file of the folder that no other running Pinrolla keeps: the
+    // first one ("recovery.pinrolla") unless another window of the program has it, then
+    // "recovery-2.pinrolla" and so on. False when none can be taken.
+    bool claim();
     QString recoveryPath() const;
     QString previousPath() const; // the one copy set aside
 
@@ -65,6 +73,8 @@ private:
     void write();
 
     QString m_folder;
+    int m_slot = 1;
+    std::unique_ptr<QLockFile> m_lock;
     std::function<Work()> m_snapshot;
     QTimer m_timer;
     bool m_enabled = true;

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void unreadableRecoveryIsSetAside();
     void failedWriteIsReportedOnce();
     void offWritesNothing();
+    void eachRunningProgramKeepsItsOwnFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -173,6 +174,33 @@ void TestRecovery::offWritesNothing()
     first->settled();
     QVERIFY(!QFile::exists(first->recoveryPath()));
     QCOMPARE(m_snapshots, 0);
+}
+
+void TestRecovery::eachRunningProgramKeepsItsOwnFile()
+{
+    auto first = keeper(m_folder->path());
+    QVERIFY(first->claim());
+    first->changed();
+    first->flush();
+
+    // A second window started meanwhile neither sees nor overwrites the first's work.
+    const Work firstWork = m_work;
+    m_work.Text7 = u"the second window's table"_qs;
+    auto second = keeper(m_folder->path());
+    QVERIFY(second->claim());
+    QVERIFY(second->recoveryPath() != first->recoveryPath());
+    QVERIFY(!second->unsettledWork().has_value());
+    second->changed();
+    second->flush();
+    QVERIFY(WorkFile::load(first->recoveryPath()).file.work == firstWork);
+
+    // Once the first program is gone, the next start finds its work.
+    first.reset();
+    auto next = keeper(m_folder->path());
+    QVERIFY(next->claim());
+    const std::optional<Work> offered = next->unsettledWork();
+    QVERIFY(offered.has_value());
+    QVERIFY(*offered == firstWork);
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)
