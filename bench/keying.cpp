@@ -5,6 +5,7 @@
 #include "ui/application.h"
 #include "ui/mainwindow.h"
 
+#include "benchkeys.h"
 #include "benchutil.h"
 
 #include <QApplication>
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace {
-
-const QString WorkedExample = QStringLiteral(".7.90..08816...7.\r");
-
-// The keystroke of one character as the keypad gives it.
-void keyClick(QWidget *target, QChar c)
-{
-    if (c == u'\r')
-        QTest::keyClick(target, Qt::Key_Return);
-    else if (c == u'.')
-        QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
-    else
-        QTest::keyClick(target, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
-}
 
 bool activate(QWidget *window)
 {
@@ -65,14 +53,14 @@ int main(int argc, char *argv[])
     plain.show();
 
     const auto keyRealGame = [&] {
-        for (const QChar ch : WorkedExample)
-            keyClick(QApplication::focusWidget(), ch);
+        for (const QChar ch : bench::WorkedExampleKeys)
+            bench::keypadClick(QApplication::focusWidget(), ch);
         QApplication::processEvents();
     };
     const auto keyPlainBoxes = [&] {
         qsizetype box = 0;
-        for (const QChar ch : WorkedExample) {
-            keyClick(QApplication::focusWidget(), ch);
+        for (const QChar ch : bench::WorkedExampleKeys) {
+            bench::keypadClick(QApplication::focusWidget(), ch);
             if (++box < qsizetype(boxes.size()))
                 boxes[box]->setFocus();
         }
@@ -109,9 +97,9 @@ int main(int argc, char *argv[])
         }
     }
     bench::progress(QStringLiteral("keying: %1 games each").arg(rounds));
-    bench::report(QStringLiteral("2 keying one game (%1 keys)").arg(WorkedExample.size()),
-                  QStringLiteral("main window"), bench::median(realMs),
-                  QStringLiteral("plain QLineEdits"), bench::median(plainMs), QStringLiteral("ms"),
-                  QStringLiteral("2"));
+    bench::report(
+        QStringLiteral("2 keying one game (%1 keys)").arg(bench::WorkedExampleKeys.size()),
+        QStringLiteral("main window"), bench::median(realMs), QStringLiteral("plain QLineEdits"),
+        bench::median(plainMs), QStringLiteral("ms"), QStringLiteral("2"));
     return 0;
 }

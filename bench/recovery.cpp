@@ -9,6 +9,7 @@
 #include "ui/mainwindow.h"
 
 #include "benchgame.h"
+#include "benchkeys.h"
 #include "benchutil.h"
 
 #include <QApplication>
@@ -20,18 +21,6 @@
 #include <QTest>
 
 namespace {
-
-const QString WorkedExample = QStringLiteral(".7.90..08816...7.\r");
-
-void keyClick(QWidget *target, QChar c)
-{
-    if (c == u'\r')
-        QTest::keyClick(target, Qt::Key_Return);
-    else if (c == u'.')
-        QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
-    else
-        QTest::keyClick(target, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
-}
 
 double mean(const QList<double> &values)
 {
@@ -78,8 +67,8 @@ int main(int argc, char *argv[])
     const auto keyGame = [&] {
         c.Command3->click(); // クリア
         c.Text2[0]->setFocus();
-        for (const QChar ch : WorkedExample)
-            keyClick(QApplication::focusWidget(), ch);
+        for (const QChar ch : bench::WorkedExampleKeys)
+            bench::keypadClick(QApplication::focusWidget(), ch);
         QApplication::processEvents();
     };
 
