@@ -20,7 +20,12 @@ WIN_QT_OPTIONS=(
     -DFEATURE_pkg_config=OFF
     -DFEATURE_sql=OFF
     -DFEATURE_network=OFF
+    -DINPUT_opengl=no
     -DFEATURE_opengl=OFF
+    # Without these two Windows' dynamic OpenGL stays on, and the platform plugin then
+    # fails to build.
+    -DFEATURE_opengl_dynamic=OFF
+    -DFEATURE_dynamicgl=OFF
     -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF
