@@ -46,10 +46,17 @@ WIN_QT_STAMP="$WIN_QT_PREFIX/.pinrolla-complete"
 
 # The cross compiler, its runtime DLLs and the host tools the Qt build uses.
 WIN_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build perl dpkg-dev qt6-base-dev
-    qt6-base-dev-tools)
+    qt6-base-dev-tools qt6-translations-l10n)
 
 win_qt_present() {
     [ -f "$WIN_QT_STAMP" ]
+}
+
+# Qt's own Japanese texts, where a Qt installation keeps them: Debian's .qm files serve
+# the Windows Qt as well.
+win_qt_add_translation() {
+    mkdir -p "$WIN_QT_PREFIX/translations"
+    cp /usr/share/qt6/translations/qtbase_ja.qm "$WIN_QT_PREFIX/translations/"
 }
 
 # Everything the Windows build and its tests use besides the Qt build's own packages.

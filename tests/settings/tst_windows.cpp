@@ -173,7 +173,7 @@ void TestWindows::desktopFromTheRegistry_data()
     QTest::newRow("249 bytes, one a character") << halfWidth << 249 << halfWidth;
     QTest::newRow("half-width over the limit")
         << halfWidth + QStringLiteral(u"ﾃ") << 250 << QString();
-    QTest::newRow("japanese") << japanese << 23 << japanese;
+    QTest::newRow("japanese") << japanese << 26 << japanese;
     QTest::newRow("plain") << QStringLiteral("C:\\Desktop") << 10 << QStringLiteral("C:\\Desktop");
 }
 
