@@ -18,6 +18,18 @@ using namespace fixtures;
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
+
+// A base directory as the window shows it, in the system's own notation.
+QString nativeFolder(const QTemporaryDir &dir)
+{
+    return QDir::toNativeSeparators(dir.path());
+}
+
+// The page's path as the writer builds it: the folder, the system's separator, the name.
+QString pageIn(const QTemporaryDir &dir, const QString &name)
+{
+    return nativeFolder(dir) + QDir::separator() + name;
+}
 const QString table = u"<tr>\r\n<td>x</td>\r\n</tr>\r\n"_qs;
 
 // All 31 lines, for Option1 and a back link of more than 10 characters.
@@ -326,13 +338,14 @@ void TestPageWriter::writesThePage()
 
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path() + (trailingSeparator ? u"/"_qs : QString());
+    options.Label1 =
+        nativeFolder(dir) + (trailingSeparator ? QString(QDir::separator()) : QString());
     options.Text4 = fileName;
     const PageOptions before = options;
 
     const PageResult result = writePage(options);
 
-    const QString path = dir.path() + u'/' + writtenName;
+    const QString path = pageIn(dir, writtenName);
     QCOMPARE(result.outcome, PageResult::Outcome::Written);
     QCOMPARE(result.message, u"作成しました。"_qs);
     QCOMPARE(result.path, path);
@@ -341,7 +354,8 @@ void TestPageWriter::writesThePage()
     QVERIFY(bytes.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>"));
     QVERIFY(bytes.endsWith("</BODY>\r\n</HTML>\r\n"));
     QVERIFY(!bytes.contains("charset"));
-    QCOMPARE(folderListing(dir.path()), QStringList{path + u' ' + QString::number(bytes.size())});
+    QCOMPARE(folderListing(dir.path()),
+             QStringList{QDir::fromNativeSeparators(path) + u' ' + QString::number(bytes.size())});
     QCOMPARE(options.Text6, before.Text6);
 }
 
@@ -483,10 +497,12 @@ void TestPageWriter::failures_data()
     QTest::addColumn<QString>("reason");
 
     const QString isFolder = u"Filename refers to a directory"_qs;
-    QTest::newRow("parent path is a file") << u"index.html"_qs << u"index.html"_qs
-                                           << u"index.html/index.html"_qs << systemReason(ENOTDIR);
+    QTest::newRow("parent path is a file")
+        << u"index.html"_qs << u"index.html"_qs
+        << u"index.html"_qs + QDir::separator() + u"index.html"_qs << systemReason(ENOTDIR);
     QTest::newRow("missing directory")
-        << u"missing"_qs << u"index.html"_qs << u"missing/index.html"_qs << systemReason(ENOENT);
+        << u"missing"_qs << u"index.html"_qs << u"missing"_qs + QDir::separator() + u"index.html"_qs
+        << systemReason(ENOENT);
     QTest::newRow("blank file name") << QString() << u" 　"_qs << QString() << isFolder;
     QTest::newRow("line break only") << QString() << u"\r\n"_qs << QString() << isFolder;
     QTest::newRow("name too long")
@@ -502,14 +518,14 @@ void TestPageWriter::failures()
     QFETCH(QString, reason);
 
     QTemporaryDir dir;
-    const QString folder = dir.path() + u'/';
+    const QString folder = pageIn(dir, QString());
     const QByteArray oldPage = "<HTML>old page</HTML>\r\n";
     QVERIFY(writeFile(folder + u"index.html"_qs, oldPage));
     QVERIFY(QDir(folder).mkdir(u"sub"_qs));
     const QStringList listing = folderListing(dir.path());
 
     PageOptions options = fullPageOptions();
-    options.Label1 = base.isEmpty() ? dir.path() : folder + base;
+    options.Label1 = base.isEmpty() ? nativeFolder(dir) : folder + base;
     options.Text4 = fileName;
     options.Text6 = u"  "_qs;
     const PageOptions before = options;
@@ -518,8 +534,14 @@ void TestPageWriter::failures()
 
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
     QCOMPARE(result.path, folder + path);
-    QCOMPARE(result.message,
-             u"ファイルを作成できませんでした。\r\n"_qs + folder + path + crlf + reason);
+    const QString message = u"ファイルを作成できませんでした。\r\n"_qs + folder + path + crlf;
+#ifdef Q_OS_WIN
+    // The system's own words for the reason.
+    QVERIFY(result.message.startsWith(message));
+    QVERIFY(result.message.size() > message.size());
+#else
+    QCOMPARE(result.message, message + reason);
+#endif
     QCOMPARE(options.Text6, before.Text6);
     QCOMPARE(options.Label1, before.Label1);
     QCOMPARE(options.Text4, before.Text4);
@@ -542,10 +564,10 @@ void TestPageWriter::fileNameWhiteSpace()
     QFETCH(QString, fileName);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"index.html"_qs);
+    const QString path = pageIn(dir, u"index.html"_qs);
     QVERIFY(writeFile(path, "<HTML>old page</HTML>\r\n"));
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
+    options.Label1 = nativeFolder(dir);
     options.Text4 = fileName;
 
     const PageResult result = writePage(options);
@@ -553,8 +575,8 @@ void TestPageWriter::fileNameWhiteSpace()
     QCOMPARE(result.outcome, PageResult::Outcome::Written);
     QCOMPARE(result.path, path);
     QCOMPARE(fileBytes(path), encodeCp932(pageOf(fullPageLines)));
-    QCOMPARE(folderListing(dir.path()),
-             QStringList{path + u' ' + QString::number(fileBytes(path).size())});
+    QCOMPARE(folderListing(dir.path()), QStringList{QDir::fromNativeSeparators(path) + u' ' +
+                                                    QString::number(fileBytes(path).size())});
 }
 
 void TestPageWriter::controlCharacterInName_data()
@@ -581,13 +603,13 @@ void TestPageWriter::controlCharacterInName()
     QVERIFY(writeFile(dir.filePath(u"index.html"_qs), "<HTML>old page</HTML>\r\n"));
     const QStringList listing = folderListing(dir.path());
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
+    options.Label1 = nativeFolder(dir);
     options.Text4 = fileName;
     options.Text6.clear();
 
     const PageResult result = writePage(options);
 
-    const QString path = dir.path() + u'/' + name;
+    const QString path = pageIn(dir, name);
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
     QCOMPARE(result.path, path);
     QCOMPARE(result.message, u"ファイルを作成できませんでした。\r\n"_qs + path +
@@ -805,8 +827,8 @@ void TestPageWriter::folderRefusesNewFiles()
         QCOMPARE(result.message, u"作成しました。"_qs);
         QCOMPARE(result.title, FallbackTitle);
         QCOMPARE(fileBytes(path), encodeCp932(pageText(titled)));
-        QCOMPARE(folderListing(folder),
-                 QStringList{path + u' ' + QString::number(fileBytes(path).size())});
+        QCOMPARE(folderListing(folder), QStringList{QDir::fromNativeSeparators(path) + u' ' +
+                                                    QString::number(fileBytes(path).size())});
         QCOMPARE(modeOf(path), 0666);
         return;
     }

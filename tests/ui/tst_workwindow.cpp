@@ -25,6 +25,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#undef MessageBox
 #endif
 
 using namespace pinrolla;
