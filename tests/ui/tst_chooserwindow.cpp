@@ -20,6 +20,11 @@
 
 #include "common/fakevolumes.h"
 
+#ifdef Q_OS_WIN
+#include "settings/windowsregistry.h"
+#undef MessageBox
+#endif
+
 using namespace pinrolla;
 
 class TestChooserWindow : public QObject
@@ -430,6 +435,11 @@ void TestChooserWindow::desktopJump()
     QVERIFY(memo.open(QIODevice::WriteOnly));
     memo.close();
     const QString desktop = folder(QStringLiteral("home/Desktop"));
+#ifdef Q_OS_WIN
+    // There the desktop is the Explorer's record in the registry.
+    const SavedRegistry saved;
+    QVERIFY(writeDesktopValue(desktop.toStdWString()));
+#endif
 
     QVERIFY(openChooser());
     QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
@@ -444,6 +454,10 @@ void TestChooserWindow::desktopJump()
 
 void TestChooserWindow::desktopMissing()
 {
+#ifdef Q_OS_WIN
+    const SavedRegistry saved;
+    QVERIFY(writeDesktopValue(folder(QStringLiteral("home/no desktop")).toStdWString()));
+#endif
     QVERIFY(openChooser());
     QVERIFY(browseTo(folder(QStringLiteral("base/one"))));
     QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);

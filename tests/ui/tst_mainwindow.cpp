@@ -99,6 +99,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(m_config.filePath(QStringLiteral("Pinrolla/Pinrolla.conf")));
+    // Where the store is the registry, the file above is not it.
+    QSettings(ApplicationName, ApplicationName).clear();
     MessageBox::setScripted(true);
     m_urls.urls.clear();
 }
@@ -215,6 +217,9 @@ void TestMainWindow::startUp()
             QVERIFY(QDir().mkpath(path));
         storeBaseDirectory(path);
     }
+    // A folder of the test's own: where each drive keeps a current directory of its own,
+    // the stored path's drive is this one.
+    QDir::setCurrent(m_work.path());
     const QString before = QDir::currentPath();
     showWindow();
     const MainControls &c = m_window->controls();
@@ -594,7 +599,8 @@ void TestMainWindow::writePageFailsForMissingDirectory()
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].text.startsWith(QStringLiteral(u"ファイルを作成できませんでした。\r\n") +
-                                     missing + QStringLiteral("/index.html\r\n")));
+                                     missing + QDir::separator() +
+                                     QStringLiteral("index.html\r\n")));
     QCOMPARE(c.Text6->text(), QString()); // a failed open changes no field
     QVERIFY(!QFileInfo::exists(missing));
 }
