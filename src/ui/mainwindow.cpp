@@ -103,10 +103,8 @@ void MainWindow::wireEvents()
     connect(c.Label25, &ClickableLabel::clicked, this, &MainWindow::exampleBackLinkClicked);
     connect(c.fsave, &QAction::triggered, this, &MainWindow::saveWorkClicked);
     connect(c.fload, &QAction::triggered, this, &MainWindow::loadWorkClicked);
-    connect(c.eexit, &QAction::triggered, this, [this] {
-        m_keeper.flush();
-        endProgram();
-    });
+    // Ending the program closes this window, which keeps the last changes first.
+    connect(c.eexit, &QAction::triggered, this, [] { endProgram(); });
     connect(c.about, &QAction::triggered, this, &MainWindow::showAboutBox);
 }
 
@@ -161,23 +159,23 @@ void MainWindow::readSheet()
 void MainWindow::writeSheet()
 {
     const auto &c = m_controls;
-    bool changed = false;
-    const auto update = [&changed](auto *widget, const QString &text) {
-        if (widget->text() != text) {
-            widget->setText(text);
-            changed = true;
-        }
+    const auto update = [](auto *widget, const QString &text) {
+        if (widget->text() == text)
+            return false;
+        widget->setText(text);
+        return true;
     };
+    // The boxes tell of their own changes; the cells are labels, which tell nobody.
+    bool cellsChanged = false;
     update(c.Text3, m_sheet.Text3);
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
         update(c.Text2[k], m_sheet.Text2[k]);
-        update(c.Label7[k], m_sheet.Label7[k]);
+        cellsChanged |= update(c.Label7[k], m_sheet.Label7[k]);
     }
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        update(c.Label4[f], m_sheet.Label4[f]);
-    update(c.Label5, m_sheet.Label5);
-    // The cells are labels, which tell nobody of a change.
-    if (changed)
+        cellsChanged |= update(c.Label4[f], m_sheet.Label4[f]);
+    cellsChanged |= update(c.Label5, m_sheet.Label5);
+    if (cellsChanged)
         workChanged();
 
     const QString &shown = m_rowsAsRead;
@@ -430,16 +428,11 @@ void MainWindow::showWork(const Work &work)
 {
     const auto &c = m_controls;
     m_showingWork = true;
-    const ScoreSheet &sheet = work.sheet;
-    c.Text3->setText(sheet.Text3);
-    for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        c.Text2[k]->setText(sheet.Text2[k]);
-        c.Label7[k]->setText(sheet.Label7[k]);
-    }
-    for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        c.Label4[f]->setText(sheet.Label4[f]);
-    c.Label5->setText(sheet.Label5);
-    replaceText(c.Text1, sheet.Text1);
+    // The sheet goes through the record the handlers work on, pin cells and all, so the
+    // next handler starts from the work shown.
+    m_rowsAsRead = currentRows();
+    m_sheet = work.sheet;
+    writeSheet();
     replaceText(c.Text7, work.Text7);
     m_tableChanged = true;
     c.Text4->setText(work.Text4);

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void cleanup();
 
     void saveThenOpenInANewWindow();
+    void openedSheetIsTheOneScored();
     void openingRefusedFilesChangesNothing_data();
     void openingRefusedFilesChangesNothing();
     void failedSaveKeepsTheOlderFile();
@@ -228,6 +229,30 @@ void TestWorkWindow::saveThenOpenInANewWindow()
     QVERIFY(b.Option[4]->isChecked() && !b.Option[0]->isChecked());
     QTRY_COMPARE(focused(), b.Text3);
     QVERIFY(!second.workKeeper().hasUnsettledChanges());
+}
+
+// The handlers after an open work on the opened sheet, pin cells included, not on what
+// the window held before.
+void TestWorkWindow::openedSheetIsTheOneScored()
+{
+    MainWindow &first = showWindow();
+    keyGame(first, u"Ｈ"_qs, u".7.90..08816...7."_qs);
+    const QString saved = m_folder.filePath(u"game.pinrolla"_qs);
+    FileDialog::setNextFileName(saved);
+    first.controls().fsave->trigger();
+    const Work keyed = first.currentWork();
+
+    MainWindow second;
+    QVERIFY(activate(&second));
+    keyGame(second, u"Ｉ"_qs, u"9090909090909090909090"_qs);
+    second.workKeeper().settled();
+    FileDialog::setNextFileName(saved);
+    second.controls().fload->trigger();
+    QVERIFY(second.currentWork() == keyed);
+
+    second.controls().Command2->click(); // 計算
+    QVERIFY(second.currentWork() == keyed);
+    QCOMPARE(second.controls().Label5->text(), u"170"_qs);
 }
 
 void TestWorkWindow::openingRefusedFilesChangesNothing_data()
