@@ -21,11 +21,6 @@ bool isDriveLetter(QChar c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-std::wstring toWide(const QString &text)
-{
-    return text.toStdWString();
-}
-
 // Windows keeps one current directory per process; the directory of every other drive
 // lives in the environment variable "=X:", which GetFullPathName reads for "X:". The C
 // runtime's _chdir keeps it up to date the same way.
@@ -34,12 +29,12 @@ void rememberOnDrive(const QString &directory)
     if (directory.size() < 2 || !isDriveLetter(directory.at(0)) || directory.at(1) != u':')
         return;
     const QString name = QStringLiteral("=") + directory.at(0).toUpper() + QStringLiteral(":");
-    SetEnvironmentVariableW(toWide(name).c_str(), toWide(directory).c_str());
+    SetEnvironmentVariableW(name.toStdWString().c_str(), directory.toStdWString().c_str());
 }
 
 QString fullPathOfDrive(QChar letter)
 {
-    const std::wstring drive = toWide(QString(letter.toUpper()) + QStringLiteral(":"));
+    const std::wstring drive = (QString(letter.toUpper()) + QStringLiteral(":")).toStdWString();
     const DWORD needed = GetFullPathNameW(drive.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
         return {};
