@@ -3,7 +3,7 @@
 // resident memory. With "--games N" it first
 // collects N games through the テーブル追加 button.
 
-#include "sheet/linebreaks.h"
+#include "text/linebreaks.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
 

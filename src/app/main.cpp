@@ -1,4 +1,4 @@
-#include "page/safefile.h"
+#include "files/safefile.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
 

@@ -1,9 +1,8 @@
 #include "pagewriter.h"
 
 #include "cp932.h"
-#include "safefile.h"
-#include "sheet/linebreaks.h"
-#include "sheet/scoresheet.h"
+#include "files/safefile.h"
+#include "text/linebreaks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/linebreaks.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +28,6 @@ constexpr int Zero = 48;
 constexpr int One = 49;
 constexpr int Nine = 57;
 } // namespace key
-
-inline const QString CrLf = QStringLiteral("\r\n");
 
 // The controls of the main window that can hold the keyboard focus as far as the
 // sheet's handlers are concerned. Anything else the user clicks is Other.

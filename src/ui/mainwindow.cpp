@@ -7,6 +7,7 @@
 #include "twips.h"
 #include "windowservices.h"
 
+#include "documenttext.h"
 #include "page/pagewriter.h"
 #include "settings/currentdir.h"
 #include "settings/dirs.h"
@@ -14,7 +15,6 @@
 #include "sheet/sheetcommands.h"
 #include "sheet/textkeys.h"
 #include "sheet/throwentry.h"
-#include "table/documenttext.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
 

@@ -2,7 +2,7 @@
 
 #include "work.h"
 
-#include "page/safefile.h"
+#include "files/safefile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "filefixtures.h"
+#include "common/filefixtures.h"
 #include "page/cp932.h"
 #include "page/pagewriter.h"
 #include "table/scorerows.h"

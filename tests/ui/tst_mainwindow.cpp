@@ -9,10 +9,10 @@
 #include "settings/currentdir.h"
 #include "settings/dirs.h"
 #include "sheet/keydriver.h"
-#include "sheet/linebreaks.h"
 #include "sheet/sheetcommands.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
+#include "text/linebreaks.h"
 
 #include <QApplication>
 #include <QClipboard>

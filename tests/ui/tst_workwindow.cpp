@@ -1,7 +1,7 @@
 // The work file and recovery as a user meets them, through the real main window.
 
-#include "page/filefixtures.h"
-#include "page/safefile.h"
+#include "common/filefixtures.h"
+#include "files/safefile.h"
 #include "ui/controls.h"
 #include "ui/mainwindow.h"
 #include "ui/windowservices.h"

@@ -1,4 +1,4 @@
-#include "sheet/linebreaks.h"
+#include "text/linebreaks.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "table/documenttext.h"
+#include "ui/documenttext.h"
 
 #include <QTest>
 #include <QTextCursor>

@@ -1,5 +1,5 @@
-#include "filefixtures.h"
-#include "page/safefile.h"
+#include "common/filefixtures.h"
+#include "files/safefile.h"
 
 #include <QDataStream>
 #include <QFile>

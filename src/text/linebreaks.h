@@ -4,6 +4,8 @@
 
 namespace pinrolla {
 
+inline const QString CrLf = QStringLiteral("\r\n");
+
 // Every generated text uses CR LF line breaks, while multi-line widgets store bare LF
 // (or paragraph separators). These convert between the two at the widget boundary.
 
