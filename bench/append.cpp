@@ -34,10 +34,10 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowActive(&window))
         return 1;
     const auto &c = window.controls();
-    c.Text1->setPlainText(bench::workedExampleRows());
+    c.rowsBox->setPlainText(bench::workedExampleRows());
 
     const auto clickAppend = [&] {
-        QTest::mouseClick(c.Command7, Qt::LeftButton);
+        QTest::mouseClick(c.appendButton, Qt::LeftButton);
         QApplication::processEvents();
     };
 
@@ -50,9 +50,9 @@ int main(int argc, char *argv[])
     std::map<int, QList<double>> firstMs, steadyMs;
     for (int sample = -1; sample < samples; ++sample) { // one sample to warm up
         for (const int games : sizes) {
-            c.Command8->click(); // 再作成: the bare header row again
+            c.rebuildButton->click(); // 再作成: the bare header row again
             for (int i = 0; i < games; ++i)
-                c.Command7->click();
+                c.appendButton->click();
             QApplication::processEvents();
             const double first = bench::timeMs(clickAppend);
             QList<double> steady;

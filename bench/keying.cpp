@@ -73,12 +73,12 @@ int main(int argc, char *argv[])
             bench::progress(QStringLiteral("the main window did not become active"));
             return 1;
         }
-        c.Command3->click(); // クリア
-        c.Text2[0]->setFocus();
+        c.clearButton->click(); // クリア
+        c.throwBoxes[0]->setFocus();
         QApplication::processEvents();
         const double real = bench::timeMs(keyRealGame);
-        if (c.Label5->text() != QStringLiteral("170")) {
-            bench::progress(QStringLiteral("the worked example scored ") + c.Label5->text());
+        if (c.totalCell->text() != QStringLiteral("170")) {
+            bench::progress(QStringLiteral("the worked example scored ") + c.totalCell->text());
             return 1;
         }
 

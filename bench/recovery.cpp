@@ -65,8 +65,8 @@ int main(int argc, char *argv[])
     });
 
     const auto keyGame = [&] {
-        c.Command3->click(); // クリア
-        c.Text2[0]->setFocus();
+        c.clearButton->click(); // クリア
+        c.throwBoxes[0]->setFocus();
         for (const QChar ch : bench::WorkedExampleKeys)
             bench::keypadClick(QApplication::focusWidget(), ch);
         QApplication::processEvents();
@@ -84,8 +84,8 @@ int main(int argc, char *argv[])
             clock.start();
             while (clock.elapsed() < BlockMs) {
                 const double ms = bench::timeMs(keyGame);
-                if (c.Label5->text() != QStringLiteral("170")) {
-                    bench::progress(QStringLiteral("the game scored ") + c.Label5->text());
+                if (c.totalCell->text() != QStringLiteral("170")) {
+                    bench::progress(QStringLiteral("the game scored ") + c.totalCell->text());
                     return 1;
                 }
                 if (block >= 0) // the first block each way warms up

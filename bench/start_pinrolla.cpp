@@ -29,9 +29,9 @@ int main(int argc, char *argv[])
         idleMs = bench::msSinceLaunch();
         if (games > 0) {
             const auto &c = window.controls();
-            c.Text1->setPlainText(pinrolla::withLf(bench::workedExampleRows()));
+            c.rowsBox->setPlainText(pinrolla::withLf(bench::workedExampleRows()));
             for (int i = 0; i < games; ++i)
-                c.Command7->click();
+                c.appendButton->click();
             QApplication::processEvents();
         }
         QApplication::quit();

@@ -4,9 +4,7 @@
 
 #include "page/cp932.h"
 #include "page/pagewriter.h"
-#include "sheet/keydriver.h"
-#include "table/scorerows.h"
-#include "table/tableassembly.h"
+#include "work/session.h"
 
 #include "benchutil.h"
 
@@ -25,35 +23,33 @@ int main(int argc, char *argv[])
     if (!work.isValid())
         return 1;
 
-    pinrolla::ScoreSheet sheet;
-    sheet.Text3 = QStringLiteral(u"ボウラー１");
-    sheet.focus = pinrolla::FocusTarget::throwBox(0);
-    pinrolla::KeyDriver(sheet).type(u".7.90..08816...7.\r");
-    pinrolla::makeRows(sheet);
-    pinrolla::CollectedTable table;
-    pinrolla::saisakusei(table);
+    pinrolla::Session session;
+    session.setBowler(QStringLiteral(u"ボウラー１"));
+    session.setFocus(pinrolla::FocusTarget::throwBox(0));
+    session.type(u".7.90..08816...7.\r");
+    session.makeRows();
     for (int i = 0; i < 1000; ++i)
-        pinrolla::appendGame(table, sheet);
+        session.appendGame();
+    const QString table = session.table();
 
-    pinrolla::PageOptions options;
-    options.Label1 = work.path();
-    options.Text4 = QStringLiteral("page.html");
-    options.Text6 = QStringLiteral(u"ボーリング大会");
-    options.Text9 = QStringLiteral("http://pinrolla.example/~bowler/");
-    options.Text7 = table.Text7;
-    options.selectedOption = 2;
+    pinrolla::PageSettings settings;
+    settings.fileName = QStringLiteral("page.html");
+    settings.title = QStringLiteral(u"ボーリング大会");
+    settings.backLink = QStringLiteral("http://pinrolla.example/~bowler/");
+    settings.background = pinrolla::Background::SkyBlue;
 
     const QString utf8Path = work.filePath(QStringLiteral("page-utf8.html"));
     const QString iconvPath = work.filePath(QStringLiteral("page-iconv.html"));
     {
         QFile utf8(utf8Path);
         if (!utf8.open(QIODevice::WriteOnly) ||
-            utf8.write(pinrolla::pageText(options).toUtf8()) < 0)
+            utf8.write(pinrolla::pageText(settings, table).toUtf8()) < 0)
             return 1;
     }
 
     const auto writeOurs = [&] {
-        if (pinrolla::writePage(options).outcome != pinrolla::PageResult::Outcome::Written)
+        if (pinrolla::writePage(work.path(), settings, table).outcome !=
+            pinrolla::PageResult::Outcome::Written)
             std::exit(1);
     };
     const auto runIconv = [&] {
@@ -76,7 +72,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    QFile ours(work.filePath(options.Text4));
+    QFile ours(work.filePath(settings.fileName));
     QFile theirs(iconvPath);
     if (!ours.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly))
         return 1;

@@ -40,11 +40,13 @@ qsizetype characterCount(QStringView text)
     return count;
 }
 
+const QString Spacer = QStringLiteral(u"\u3000\u3000\u3000");
 const QString WhiteBody = QStringLiteral("<BODY bgcolor=\"#ffffff\">");
 const QString ImageAddressPlaceholder = QStringLiteral("http://");
 
-// The body start line for Option1..Option9; empty when no option is selected.
-QString bodyStartLine(int selectedOption, const QString &imageAddress)
+} // namespace
+
+QString bodyStartLine(const PageSettings &settings)
 {
     static const std::array<QString, 8> colours{
         WhiteBody,
@@ -56,16 +58,27 @@ QString bodyStartLine(int selectedOption, const QString &imageAddress)
         QStringLiteral("<BODY bgcolor=\"#FFC3C6\">"),
         QStringLiteral("<BODY bgcolor=\"#FFC3FF\">"),
     };
-    if (selectedOption >= 1 && selectedOption <= 8)
-        return colours[selectedOption - 1];
-    if (selectedOption == 9) {
-        if (imageAddress == ImageAddressPlaceholder)
+    const int choice = int(settings.background);
+    if (choice >= int(Background::White) && choice < int(Background::Image))
+        return colours[choice - 1];
+    if (settings.background == Background::Image) {
+        if (settings.backgroundImage == ImageAddressPlaceholder)
             return WhiteBody;
-        return QStringLiteral("<BODY background=\"") + withCrLf(imageAddress) +
+        return QStringLiteral("<BODY background=\"") + withCrLf(settings.backgroundImage) +
                QStringLiteral("\">");
     }
     return {};
 }
+
+QString backLinkLine(const PageSettings &settings)
+{
+    if (characterCount(settings.backLink) <= 10)
+        return {};
+    return Spacer + QStringLiteral("<A href=\"") + withCrLf(settings.backLink) +
+           QStringLiteral(u"\" target=\"_top\">戻る</A>");
+}
+
+namespace {
 
 bool hasControlCharacter(QStringView text)
 {
@@ -75,7 +88,7 @@ bool hasControlCharacter(QStringView text)
 
 PageResult notWritten(const QString &path, const QString &reason)
 {
-    return {PageResult::Outcome::Failed, PageNotWrittenMessage + CrLf + path + CrLf + reason, path};
+    return {PageResult::Outcome::Failed, path, reason};
 }
 
 } // namespace
@@ -89,12 +102,10 @@ QString pagePath(const QString &baseDirectory, const QString &fileName, QChar se
     return path;
 }
 
-QString pageText(const PageOptions &options)
+QString pageText(const PageSettings &settings, const QString &collectedTable)
 {
-    static const QString spacer = QStringLiteral(u"\u3000\u3000\u3000");
-    const QString title = withCrLf(options.Text6);
-    const QString backLink = withCrLf(options.Text9);
-    const QString table = withCrLf(options.Text7);
+    const QString title = withCrLf(settings.title);
+    const QString table = withCrLf(collectedTable);
 
     QString page;
     page.reserve(table.size() + 1024);
@@ -115,17 +126,16 @@ QString pageText(const PageOptions &options)
     line(QStringLiteral("body{font-size:12pt}"));
     line(QStringLiteral("-->"));
     line(QStringLiteral("</STYLE>"));
-    if (const QString body = bodyStartLine(options.selectedOption, options.Text5); !body.isEmpty())
+    if (const QString body = bodyStartLine(settings); !body.isEmpty())
         line(body);
     line(QStringLiteral(" "));
     line(QStringLiteral("<div align=\"center\"><B><FONT size=\"+3\">"));
-    if (!options.Text9.isEmpty())
-        line(spacer);
+    if (!settings.backLink.isEmpty())
+        line(Spacer);
     line(title);
     line(QStringLiteral("</FONT>"));
-    if (characterCount(options.Text9) > 10)
-        line(spacer + QStringLiteral("<A href=\"") + backLink +
-             QStringLiteral(u"\" target=\"_top\">戻る</A>"));
+    if (const QString backLink = backLinkLine(settings); !backLink.isEmpty())
+        line(backLink);
     line(QStringLiteral("</B></div><br>"));
     line(QStringLiteral("<HR>"));
     line(QStringLiteral("<br>"));
@@ -142,25 +152,25 @@ QString pageText(const PageOptions &options)
     return page;
 }
 
-PageResult writePage(PageOptions &options)
+PageResult writePage(const QString &baseDirectory, PageSettings &settings, const QString &table)
 {
-    if (options.Text4.isEmpty())
-        return {PageResult::Outcome::NeedFileName, NeedFileNameMessage, {}};
+    if (settings.fileName.isEmpty())
+        return {PageResult::Outcome::NeedFileName, {}, {}};
 
-    const QString path = pagePath(options.Label1, options.Text4);
+    const QString path = pagePath(baseDirectory, settings.fileName);
     // A tab or line break inside the name would write a file the user never meant.
-    if (hasControlCharacter(QStringView(options.Text4).trimmed()))
+    if (hasControlCharacter(QStringView(settings.fileName).trimmed()))
         return notWritten(path, ControlCharacterInNameReason);
 
-    PageOptions page = options;
-    if (trimmedBlanks(page.Text6).isEmpty())
-        page.Text6 = FallbackTitle;
-    const FileWriteResult written = writeFileSafely(path, encodeCp932(pageText(page)));
+    PageSettings page = settings;
+    if (trimmedBlanks(page.title).isEmpty())
+        page.title = FallbackTitle;
+    const FileWriteResult written = writeFileSafely(path, encodeCp932(pageText(page, table)));
     if (!written.ok)
         return notWritten(path, written.reason);
     // The title field shows the fallback only when the page carrying it exists.
-    options.Text6 = page.Text6;
-    return {PageResult::Outcome::Written, PageWrittenMessage, path};
+    settings.title = page.title;
+    return {PageResult::Outcome::Written, path, {}};
 }
 
 } // namespace pinrolla

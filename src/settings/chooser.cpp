@@ -186,7 +186,7 @@ bool DirectoryChooser::goToTypedPath()
 
 bool DirectoryChooser::jumpToDesktop()
 {
-    const QString desktop = existingDirectory(deskdir());
+    const QString desktop = existingDirectory(desktopDirectory());
     if (desktop.isEmpty())
         return false;
     jumpTo(desktop);
@@ -199,7 +199,7 @@ bool DirectoryChooser::confirm(const std::function<void(const QString &)> &setBa
         return false;
     if (setBaseDirectory)
         setBaseDirectory(m_pathText);
-    startdir(2, ApplicationName);
+    saveBaseDirectory(ApplicationName);
     return true;
 }
 

@@ -41,31 +41,33 @@ QString fromSystemCodePage(const char *text, size_t length)
 
 } // namespace
 
-QString startdir(short mode, const QString &application)
-{
-    // The organisation and the application share the name, so on Linux the store is
-    // $XDG_CONFIG_HOME/<application>/<application>.conf, and on Windows the registry key
-    // HKEY_CURRENT_USER\Software\<application>\<application>.
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, application, application);
-    if (mode == 1) {
-        if (settings.status() != QSettings::NoError)
-            return {};
-        settings.beginGroup(Section);
-        const QVariant value = settings.value(Key);
-        settings.endGroup();
-        if (!value.isValid() || value.typeId() != QMetaType::QString)
-            return {};
-        return value.toString();
-    }
+// The organisation and the application share the name, so on Linux the store is
+// $XDG_CONFIG_HOME/<application>/<application>.conf, and on Windows the registry key
+// HKEY_CURRENT_USER\Software\<application>\<application>.
 
+QString readBaseDirectory(const QString &application)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, application, application);
+    if (settings.status() != QSettings::NoError)
+        return {};
+    settings.beginGroup(Section);
+    const QVariant value = settings.value(Key);
+    settings.endGroup();
+    if (!value.isValid() || value.typeId() != QMetaType::QString)
+        return {};
+    return value.toString();
+}
+
+void saveBaseDirectory(const QString &application)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, application, application);
     settings.beginGroup(Section);
     settings.setValue(Key, currentDirectory());
     settings.endGroup();
     settings.sync();
-    return {};
 }
 
-QString deskdir()
+QString desktopDirectory()
 {
 #ifdef Q_OS_WIN
     // The Explorer's own record, in the system code page; a path that needs more than the

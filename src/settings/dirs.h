@@ -6,12 +6,14 @@ namespace pinrolla {
 
 inline const QString ApplicationName = QStringLiteral("Pinrolla");
 
-// The remembered base directory. Mode 1 reads it (the empty text when nothing is
-// stored or the store cannot be read); any other mode saves the current directory
-// and returns the empty text. A failed save is silent.
-QString startdir(short mode, const QString &application);
+// The remembered base directory: the empty text when nothing is stored or the store
+// cannot be read.
+QString readBaseDirectory(const QString &application);
+
+// Stores the process's current directory as the base directory. A failed save is silent.
+void saveBaseDirectory(const QString &application);
 
 // The user's desktop folder, or the empty text when there is none.
-QString deskdir();
+QString desktopDirectory();
 
 } // namespace pinrolla

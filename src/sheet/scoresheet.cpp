@@ -7,20 +7,20 @@ QString describe(const FocusTarget &target)
     switch (target.control) {
     case Control::Other:
         return QStringLiteral("Other");
-    case Control::Text3:
-        return QStringLiteral("Text3");
-    case Control::Text2:
-        return QStringLiteral("Text2(%1)").arg(target.index);
-    case Control::Text1:
-        return QStringLiteral("Text1");
-    case Control::Command2:
-        return QStringLiteral("Command2");
-    case Control::Command3:
-        return QStringLiteral("Command3");
-    case Control::Command5:
-        return QStringLiteral("Command5");
-    case Control::Command7:
-        return QStringLiteral("Command7");
+    case Control::NameBox:
+        return QStringLiteral("NameBox");
+    case Control::ThrowBox:
+        return QStringLiteral("ThrowBox(%1)").arg(target.index);
+    case Control::RowsBox:
+        return QStringLiteral("RowsBox");
+    case Control::CalculateButton:
+        return QStringLiteral("CalculateButton");
+    case Control::ClearButton:
+        return QStringLiteral("ClearButton");
+    case Control::MakeRowsButton:
+        return QStringLiteral("MakeRowsButton");
+    case Control::AppendButton:
+        return QStringLiteral("AppendButton");
     }
     return {};
 }

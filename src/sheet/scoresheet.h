@@ -34,46 +34,46 @@ constexpr int Nine = 57;
 enum class Control
 {
     Other,
-    Text3,    // name box
-    Text2,    // throw box, with an index
-    Text1,    // rows of the current game
-    Command2, // 計算
-    Command3, // クリア
-    Command5, // テーブル作成
-    Command7, // テーブル追加
+    NameBox,
+    ThrowBox, // with the throw slot as index
+    RowsBox,  // rows of the current game
+    CalculateButton,
+    ClearButton,
+    MakeRowsButton,
+    AppendButton,
 };
 
 struct FocusTarget
 {
     Control control = Control::Other;
-    int index = 0; // throw slot, only for Control::Text2
+    int index = 0; // throw slot, only for Control::ThrowBox
 
-    static FocusTarget throwBox(int slot) { return {Control::Text2, slot}; }
+    static FocusTarget throwBox(int slot) { return {Control::ThrowBox, slot}; }
     static FocusTarget of(Control control) { return {control, 0}; }
     bool operator==(const FocusTarget &other) const = default;
 };
 
 QString describe(const FocusTarget &target);
 
-// One bowler's game, held as the texts of the sheet's controls.
+// One bowler's game as the sheet shows it: every value is the text of its cell.
 struct ScoreSheet
 {
     static constexpr int ThrowCount = 21;
     static constexpr int FrameCount = 10;
 
-    QString Text3;                          // name box
-    std::array<QString, ThrowCount> Text2;  // throw boxes
-    std::array<QString, ThrowCount> Label7; // pin cells (never shown)
-    std::array<QString, FrameCount> Label4; // running score of each frame
-    QString Label5;                         // game total
-    QString Text1;                          // rows of the current game, CR LF line breaks
+    QString bowler;                              // the name
+    std::array<QString, ThrowCount> throws;      // the marks as typed
+    std::array<QString, ThrowCount> pins;        // pins of each throw (never shown)
+    std::array<QString, FrameCount> frameScores; // running score of each frame
+    QString total;                               // game total
+    QString gameRows;                            // rows of the current game, CR LF line breaks
     FocusTarget focus;
 
     bool operator==(const ScoreSheet &other) const = default;
 };
 
 // Fixed texts over the sheet.
-const QStringList &frameHeadings(); // Label6(0..10): "１" … "１０", "合計"
-const QString &nameHeading();       // Label9: "NAME"
+const QStringList &frameHeadings(); // "１" … "１０", "合計"
+const QString &nameHeading();       // "NAME"
 
 } // namespace pinrolla

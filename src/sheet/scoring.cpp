@@ -55,9 +55,9 @@ QString decimalText(double value)
     return QString::number(value, 'g', 15);
 }
 
-ScoreResult keisan(const std::array<QString, ScoreSheet::ThrowCount> &throwBoxes,
-                   const std::array<QString, ScoreSheet::ThrowCount> &pinCells,
-                   const std::array<QString, ScoreSheet::FrameCount> &frameCells)
+ScoreResult calculateScores(const std::array<QString, ScoreSheet::ThrowCount> &throwBoxes,
+                            const std::array<QString, ScoreSheet::ThrowCount> &pinCells,
+                            const std::array<QString, ScoreSheet::FrameCount> &frameCells)
 {
     ScoreResult result;
     result.frames = frameCells;
@@ -93,11 +93,11 @@ ScoreResult keisan(const std::array<QString, ScoreSheet::ThrowCount> &throwBoxes
     return result;
 }
 
-void keisan(ScoreSheet &sheet)
+void calculateScores(ScoreSheet &sheet)
 {
-    ScoreResult result = keisan(sheet.Text2, sheet.Label7, sheet.Label4);
-    sheet.Label4 = std::move(result.frames);
-    sheet.Label5 = std::move(result.total);
+    ScoreResult result = calculateScores(sheet.throws, sheet.pins, sheet.frameScores);
+    sheet.frameScores = std::move(result.frames);
+    sheet.total = std::move(result.total);
 }
 
 } // namespace pinrolla

@@ -18,17 +18,17 @@ QString decimalText(double value);
 
 struct ScoreResult
 {
-    std::array<QString, ScoreSheet::FrameCount> frames; // new Label4(0..9)
-    QString total;                                      // new Label5
+    std::array<QString, ScoreSheet::FrameCount> frames; // running score of each frame
+    QString total;
 };
 
 // The score calculation as a function of texts. Frame cells that no rule writes keep
 // their text and serve as the base of the next frame, so they belong to the input.
-ScoreResult keisan(const std::array<QString, ScoreSheet::ThrowCount> &throwBoxes,
-                   const std::array<QString, ScoreSheet::ThrowCount> &pinCells,
-                   const std::array<QString, ScoreSheet::FrameCount> &frameCells);
+ScoreResult calculateScores(const std::array<QString, ScoreSheet::ThrowCount> &throwBoxes,
+                            const std::array<QString, ScoreSheet::ThrowCount> &pinCells,
+                            const std::array<QString, ScoreSheet::FrameCount> &frameCells);
 
-// Runs the calculation on the sheet, writing Label4 and Label5.
-void keisan(ScoreSheet &sheet);
+// Runs the calculation on the sheet, writing its frame scores and total.
+void calculateScores(ScoreSheet &sheet);
 
 } // namespace pinrolla

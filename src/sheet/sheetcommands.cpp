@@ -6,21 +6,21 @@ namespace pinrolla {
 
 void calculate(ScoreSheet &sheet)
 {
-    keisan(sheet);
-    sheet.focus = FocusTarget::of(Control::Command5);
+    calculateScores(sheet);
+    sheet.focus = FocusTarget::of(Control::MakeRowsButton);
 }
 
 void clearSheet(ScoreSheet &sheet)
 {
-    sheet.Text1.clear();
-    sheet.Label5.clear();
+    sheet.gameRows.clear();
+    sheet.total.clear();
     for (int i = 0; i < ScoreSheet::ThrowCount; ++i) {
-        sheet.Text2[i].clear();
-        sheet.Label7[i].clear();
+        sheet.throws[i].clear();
+        sheet.pins[i].clear();
     }
-    for (QString &frame : sheet.Label4)
+    for (QString &frame : sheet.frameScores)
         frame.clear();
-    sheet.focus = FocusTarget::of(Control::Text3);
+    sheet.focus = FocusTarget::of(Control::NameBox);
 }
 
 int nameBoxKeyPress(ScoreSheet &sheet, int keyCode)
@@ -35,7 +35,7 @@ int rowsBoxKeyPress(ScoreSheet &sheet, int keyCode)
 {
     if (keyCode != key::Enter)
         return keyCode;
-    sheet.focus = FocusTarget::of(Control::Command7);
+    sheet.focus = FocusTarget::of(Control::AppendButton);
     return key::None;
 }
 

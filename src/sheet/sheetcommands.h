@@ -4,16 +4,16 @@
 
 namespace pinrolla {
 
-// 計算 (Command2): the score calculation on demand; focus to テーブル作成.
+// 計算: the score calculation on demand; focus to テーブル作成.
 void calculate(ScoreSheet &sheet);
 
-// クリア (Command3): empties everything but the name box; focus to the name box.
+// クリア: empties everything but the name box; focus to the name box.
 void clearSheet(ScoreSheet &sheet);
 
-// Key press in the name box Text3: Enter is swallowed and moves on to Text2(0).
+// Key press in the name box: Enter is swallowed and moves on to the first throw box.
 int nameBoxKeyPress(ScoreSheet &sheet, int keyCode);
 
-// Key press in the rows box Text1: Enter is swallowed and moves on to テーブル追加.
+// Key press in the rows box: Enter is swallowed and moves on to テーブル追加.
 int rowsBoxKeyPress(ScoreSheet &sheet, int keyCode);
 
 } // namespace pinrolla

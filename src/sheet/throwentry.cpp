@@ -11,20 +11,20 @@ namespace {
 QString spareCount(const ScoreSheet &sheet, int slot)
 {
     bool ok = false;
-    const double before = sheet.Label7[slot - 1].toDouble(&ok);
+    const double before = sheet.pins[slot - 1].toDouble(&ok);
     return decimalText(10 - (ok ? before : 0));
 }
 
 void writeSpare(ScoreSheet &sheet, int slot)
 {
-    sheet.Text2[slot] = mark::Spare;
-    sheet.Label7[slot] = spareCount(sheet, slot);
+    sheet.throws[slot] = mark::Spare;
+    sheet.pins[slot] = spareCount(sheet, slot);
 }
 
 void writeStrike(ScoreSheet &sheet, int slot)
 {
-    sheet.Text2[slot] = mark::Strike;
-    sheet.Label7[slot] = QStringLiteral("10");
+    sheet.throws[slot] = mark::Strike;
+    sheet.pins[slot] = QStringLiteral("10");
 }
 
 } // namespace
@@ -36,8 +36,8 @@ int throwKeyPress(ScoreSheet &sheet, int slot, int keyCode)
 
     int k = keyCode;
     if (k == key::Enter) {
-        keisan(sheet);
-        sheet.focus = FocusTarget::of(Control::Command5);
+        calculateScores(sheet);
+        sheet.focus = FocusTarget::of(Control::MakeRowsButton);
         k = key::None;
     }
 
@@ -45,13 +45,13 @@ int throwKeyPress(ScoreSheet &sheet, int slot, int keyCode)
         if (k == key::Dot) {
             writeStrike(sheet, slot);
             if (slot != 20)
-                sheet.Label7[slot + 1] = QStringLiteral("0");
+                sheet.pins[slot + 1] = QStringLiteral("0");
         } else if (k == key::Zero && slot != 20) {
-            sheet.Text2[slot] = mark::Gutter;
-            sheet.Label7[slot] = QStringLiteral("0");
+            sheet.throws[slot] = mark::Gutter;
+            sheet.pins[slot] = QStringLiteral("0");
         }
         if (k == key::Dot && slot == 20) {
-            const QString &before = sheet.Text2[19];
+            const QString &before = sheet.throws[19];
             if (before != mark::Strike && before != mark::Spare)
                 writeSpare(sheet, 20);
             else
@@ -59,7 +59,7 @@ int throwKeyPress(ScoreSheet &sheet, int slot, int keyCode)
         }
         if (k == key::Zero && slot == 20) {
             k = key::None;
-            keisan(sheet);
+            calculateScores(sheet);
         }
         if (slot != 20) {
             if (k == key::Dot)
@@ -71,13 +71,13 @@ int throwKeyPress(ScoreSheet &sheet, int slot, int keyCode)
             k = key::None;
     } else {
         if (k == key::Dot) {
-            if (slot == 19 && sheet.Text2[18] == mark::Strike)
+            if (slot == 19 && sheet.throws[18] == mark::Strike)
                 writeStrike(sheet, 19);
             else
                 writeSpare(sheet, slot);
         } else if (k == key::Zero) {
-            sheet.Text2[slot] = mark::Miss;
-            sheet.Label7[slot] = QStringLiteral("0");
+            sheet.throws[slot] = mark::Miss;
+            sheet.pins[slot] = QStringLiteral("0");
         }
         if (k == key::Dot || k == key::Zero)
             k = key::None;
@@ -85,7 +85,7 @@ int throwKeyPress(ScoreSheet &sheet, int slot, int keyCode)
     }
 
     if (k >= key::One && k <= key::Nine)
-        sheet.Label7[slot] = QString(QChar(k));
+        sheet.pins[slot] = QString(QChar(k));
     return k;
 }
 

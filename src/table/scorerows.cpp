@@ -2,7 +2,7 @@
 
 namespace pinrolla {
 
-QString gameRows(const ScoreSheet &sheet)
+QString scoreRows(const ScoreSheet &sheet)
 {
     static const QString rowStart = QStringLiteral("<tr>");
     static const QString rowEnd = QStringLiteral("</tr>");
@@ -18,27 +18,27 @@ QString gameRows(const ScoreSheet &sheet)
     QString rows;
     rows.reserve(2048);
     rows += rowStart + CrLf;
-    rows += nameCell + sheet.Text3 + nameCellEnd + CrLf;
-    for (const QString &box : sheet.Text2)
+    rows += nameCell + sheet.bowler + nameCellEnd + CrLf;
+    for (const QString &box : sheet.throws)
         rows += throwCell + box + cellEnd + CrLf;
-    rows += totalCell + sheet.Label5 + cellEnd + CrLf;
+    rows += totalCell + sheet.total + cellEnd + CrLf;
     rows += rowEnd + CrLf;
     rows += rowStart + CrLf;
     for (int f = 0; f < ScoreSheet::FrameCount - 1; ++f)
-        rows += frameCell + sheet.Label4[f] + cellEnd + CrLf;
-    rows += lastFrameCell + sheet.Label4[ScoreSheet::FrameCount - 1] + cellEnd + CrLf;
+        rows += frameCell + sheet.frameScores[f] + cellEnd + CrLf;
+    rows += lastFrameCell + sheet.frameScores[ScoreSheet::FrameCount - 1] + cellEnd + CrLf;
     rows += rowEnd;
     return rows;
 }
 
 void makeRows(ScoreSheet &sheet)
 {
-    for (QString &box : sheet.Text2) {
+    for (QString &box : sheet.throws) {
         if (box.isEmpty())
             box = mark::Filler;
     }
-    sheet.Text1 += gameRows(sheet);
-    sheet.focus = FocusTarget::of(Control::Command7);
+    sheet.gameRows += scoreRows(sheet);
+    sheet.focus = FocusTarget::of(Control::AppendButton);
 }
 
 } // namespace pinrolla

@@ -41,18 +41,18 @@ const QString &headerRow()
     return header;
 }
 
-void saisakusei(CollectedTable &table)
+void rebuildTable(CollectedTable &table)
 {
-    table.Text8.clear();
-    table.Text7.clear();
-    table.Text8 += headerRow();
-    table.Text7 = table.Text8 + table.Text7;
+    table.headerWork.clear();
+    table.table.clear();
+    table.headerWork += headerRow();
+    table.table = table.headerWork + table.table;
 }
 
-void addtbl(CollectedTable &table)
+void addHeader(CollectedTable &table)
 {
-    table.Text7 += CrLf;
-    table.Text7 += headerRow();
+    table.table += CrLf;
+    table.table += headerRow();
 }
 
 QString appendedGame(const QString &rows)
@@ -62,13 +62,13 @@ QString appendedGame(const QString &rows)
 
 void appendGame(CollectedTable &table, ScoreSheet &sheet)
 {
-    table.Text7 += appendedGame(sheet.Text1);
-    sheet.focus = FocusTarget::of(Control::Command3);
+    table.table += appendedGame(sheet.gameRows);
+    sheet.focus = FocusTarget::of(Control::ClearButton);
 }
 
 bool copyGame(const ScoreSheet &sheet, Clipboard &clipboard)
 {
-    return clipboard.clear() && clipboard.setText(sheet.Text1);
+    return clipboard.clear() && clipboard.setText(sheet.gameRows);
 }
 
 } // namespace pinrolla

@@ -128,7 +128,7 @@ void AboutBox::createControls()
     okButton->setFocus();
 
     connect(okButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(homePageButton, &QPushButton::clicked, this, &AboutBox::sakusya);
+    connect(homePageButton, &QPushButton::clicked, this, &AboutBox::openAuthorPage);
 
     // Set in the order the box has always set them.
     title->setText(ApplicationName);
@@ -150,7 +150,7 @@ void AboutBox::createControls()
                      QStringLiteral(")"));
 }
 
-void AboutBox::sakusya()
+void AboutBox::openAuthorPage()
 {
     const MessageBox::Answer answer =
         MessageBox::ask(this, QStringLiteral(u"\nインターネットに接続していますか？\n"),

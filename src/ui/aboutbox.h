@@ -16,7 +16,7 @@ public:
 private:
     void createControls();
     // "作者HP": asks whether the user is on line, and if so opens the maker's home page.
-    void sakusya();
+    void openAuthorPage();
 };
 
 } // namespace pinrolla

@@ -159,7 +159,7 @@ void ChooserWindow::createControls()
     connect(m_pathBox, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_chooser.setPathText(text); });
     connect(m_pathBox, &QLineEdit::returnPressed, this, &ChooserWindow::goToTypedPath);
-    connect(m_okButton, &QPushButton::clicked, this, &ChooserWindow::fm1end);
+    connect(m_okButton, &QPushButton::clicked, this, &ChooserWindow::confirmClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_desktopButton, &QPushButton::clicked, this, &ChooserWindow::jumpToDesktop);
 }
@@ -186,7 +186,7 @@ void ChooserWindow::goToTypedPath()
         showState();
 }
 
-void ChooserWindow::fm1end()
+void ChooserWindow::confirmClicked()
 {
     m_chooser.setPathText(m_pathBox->text());
     const bool confirmed = m_chooser.confirm(m_setBaseDirectory);

@@ -41,7 +41,7 @@ private:
     void pickDrive(int index);
     void openDirectory(const QModelIndex &current);
     void goToTypedPath();
-    void fm1end();
+    void confirmClicked();
     void jumpToDesktop();
     // Brings every widget in line with the chooser's current values.
     void showState();

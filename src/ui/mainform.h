@@ -2,7 +2,13 @@
 
 #include "throwbox.h"
 
+#include "page/pagesettings.h"
 #include "sheet/scoresheet.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
 
 #include <array>
 
@@ -22,67 +28,71 @@ namespace pinrolla {
 class ClickableLabel;
 class TabControl;
 
-// The controls of the main window, by the names the rest of the program uses.
+// The controls of the main window, by what they hold or do. designNames() gives each
+// its name in the form's layout tables, which is also its object name.
 struct MainControls
 {
     // Top strip
-    QLabel *Label3 = nullptr;
-    QLabel *Label19 = nullptr;
-    QLineEdit *Text6 = nullptr;
-    QFrame *Line2 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    ClickableLabel *Label1 = nullptr;
-    QFrame *Line1 = nullptr;
+    QLabel *appTitleLabel = nullptr;
+    QLabel *titleCaption = nullptr;
+    QLineEdit *titleBox = nullptr;
+    QFrame *topLine = nullptr;
+    QLabel *baseDirectoryCaption = nullptr;
+    QPushButton *chooseDirectoryButton = nullptr;
+    ClickableLabel *baseDirectoryLabel = nullptr;
+    QFrame *directoryLine = nullptr;
 
     // Background
-    QGroupBox *Frame3 = nullptr;
-    std::array<QRadioButton *, 9> Option{}; // Option1 … Option9
-    QLineEdit *Text5 = nullptr;
-    ClickableLabel *Label16 = nullptr;
+    QGroupBox *backgroundFrame = nullptr;
+    std::array<QRadioButton *, BackgroundChoices> backgroundOptions{}; // by Background - 1
+    QLineEdit *backgroundImageBox = nullptr;
+    ClickableLabel *exampleImageLabel = nullptr;
 
-    TabControl *SSTab1 = nullptr;
+    TabControl *tabs = nullptr;
 
     // Page 0: the score sheet
-    QLabel *Label9 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    std::array<QLabel *, 11> Label6{};
-    std::array<ThrowBox *, ScoreSheet::ThrowCount> Text2{};
-    QLabel *Label5 = nullptr;
-    std::array<QLabel *, ScoreSheet::FrameCount> Label4{};
-    std::array<QLabel *, ScoreSheet::ThrowCount> Label7{};
-    QLabel *Label8 = nullptr;
-    QPlainTextEdit *Text1 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command5 = nullptr;
-    QPushButton *Command6 = nullptr;
-    QPushButton *Command7 = nullptr;
-    QLabel *Label10 = nullptr;
-    QPlainTextEdit *Text8 = nullptr;
+    QLabel *nameHeading = nullptr;
+    QLineEdit *nameBox = nullptr;
+    std::array<QLabel *, 11> headingCells{};
+    std::array<ThrowBox *, ScoreSheet::ThrowCount> throwBoxes{};
+    QLabel *totalCell = nullptr;
+    std::array<QLabel *, ScoreSheet::FrameCount> frameCells{};
+    std::array<QLabel *, ScoreSheet::ThrowCount> pinCells{}; // never shown
+    QLabel *keyHelpLabel = nullptr;
+    QPlainTextEdit *rowsBox = nullptr;
+    QPushButton *clearButton = nullptr;
+    QPushButton *calculateButton = nullptr;
+    QPushButton *makeRowsButton = nullptr;
+    QPushButton *copyButton = nullptr;
+    QPushButton *appendButton = nullptr;
+    QLabel *instructionsLabel = nullptr;
+    QPlainTextEdit *headerWorkBox = nullptr; // never shown
 
     // Page 1: the collected table
-    QPlainTextEdit *Text7 = nullptr;
-    QPushButton *Command9 = nullptr;
-    QPushButton *Command8 = nullptr;
+    QPlainTextEdit *tableBox = nullptr;
+    QPushButton *addHeaderButton = nullptr;
+    QPushButton *rebuildButton = nullptr;
 
     // Bottom strip
-    QGroupBox *Frame4 = nullptr;
-    QLabel *Label22 = nullptr;
-    QLineEdit *Text9 = nullptr;
-    ClickableLabel *Label25 = nullptr;
-    QLabel *Label14 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QPushButton *Command4 = nullptr;
+    QGroupBox *homePageFrame = nullptr;
+    QLabel *backLinkCaption = nullptr;
+    QLineEdit *backLinkBox = nullptr;
+    ClickableLabel *exampleBackLinkLabel = nullptr;
+    QLabel *fileNameCaption = nullptr;
+    QLineEdit *fileNameBox = nullptr;
+    QPushButton *writePageButton = nullptr;
 
     // Menus
-    QMenu *file = nullptr;
-    QAction *fsave = nullptr;
-    QAction *fload = nullptr;
-    QAction *eexit = nullptr;
-    QAction *about = nullptr;
-    QMenu *listrclk = nullptr;
+    QMenu *fileMenu = nullptr;
+    QAction *saveWorkAction = nullptr;
+    QAction *openWorkAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QMenu *unusedListMenu = nullptr; // defined, never opened
 };
+
+// Each control with its name in the form's layout tables (control arrays as "Text2(0)").
+QList<std::pair<QString, QObject *>> designNames(const MainControls &controls);
 
 // The form of main1: the window's own properties and every control with its kind,
 // caption or initial text, container, place, look and tab order, and the menus, as the

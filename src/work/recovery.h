@@ -12,14 +12,6 @@
 
 namespace pinrolla {
 
-inline const QString RestoreQuestion =
-    QStringLiteral(u"前回の作業内容が保存されていません。復元しますか？");
-inline const QString DiscardQuestion =
-    QStringLiteral(u"保存されていない作業があります。破棄して読み込みますか？");
-// Followed by CR LF, the folder, CR LF and the system's reason.
-inline const QString AutosaveFailedMessage =
-    QStringLiteral(u"作業内容を自動保存できませんでした。");
-
 // Keeps the work in a recovery file, so that a crash, a kill or a closed window loses
 // nothing. Each change is written at most `delay` after it, coalesced with the changes
 // that follow it; saving to a work file or writing the page marks the work settled,

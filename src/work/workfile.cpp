@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <optional>
 
 namespace pinrolla {
@@ -20,6 +21,18 @@ template <std::size_t N> QJsonArray toArray(const std::array<QString, N> &texts)
     for (const QString &text : texts)
         array.append(text);
     return array;
+}
+
+// An integer held exactly by a JSON number, checked for range before any conversion.
+std::optional<int> integerValue(const QJsonValue &value, int lowest, int highest)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number < lowest || number > highest ||
+        number != std::trunc(number))
+        return std::nullopt;
+    return int(number);
 }
 
 // Reads the fields of a work file, each of exactly the expected type; the first field
@@ -58,8 +71,8 @@ public:
 
     int integer(const QString &name, int lowest, int highest)
     {
-        const std::optional<int> value = integerValue(m_object.value(name));
-        if (!value || *value < lowest || *value > highest) {
+        const std::optional<int> value = integerValue(m_object.value(name), lowest, highest);
+        if (!value) {
             m_ok = false;
             return lowest;
         }
@@ -82,48 +95,79 @@ public:
         return value.toObject();
     }
 
-    static std::optional<int> integerValue(const QJsonValue &value)
-    {
-        if (!value.isDouble())
-            return std::nullopt;
-        const double number = value.toDouble();
-        if (number != double(int(number)) || number < -1e9 || number > 1e9)
-            return std::nullopt;
-        return int(number);
-    }
-
 private:
     QJsonObject m_object;
     bool m_ok = true;
 };
 
-WorkFile::ReadResult notAWorkFile()
+// The names of each field, by version: version 1 used the window's control names.
+struct FieldNames
 {
-    return {WorkFile::Status::NotAWorkFile, {}, NotAWorkFileReason};
+    QString bowler, throws, pins, frameScores, total, gameRows, table;
+    QString fileName, title, backLink, background, backgroundImage;
+};
+
+const FieldNames &fieldNames(int version)
+{
+    static const FieldNames current{
+        QStringLiteral("bowler"),     QStringLiteral("throws"),
+        QStringLiteral("pins"),       QStringLiteral("frameScores"),
+        QStringLiteral("total"),      QStringLiteral("gameRows"),
+        QStringLiteral("table"),      QStringLiteral("fileName"),
+        QStringLiteral("title"),      QStringLiteral("backLink"),
+        QStringLiteral("background"), QStringLiteral("backgroundImage"),
+    };
+    static const FieldNames first{
+        QStringLiteral("Text3"),  QStringLiteral("Text2"),  QStringLiteral("Label7"),
+        QStringLiteral("Label4"), QStringLiteral("Label5"), QStringLiteral("Text1"),
+        QStringLiteral("Text7"),  QStringLiteral("Text4"),  QStringLiteral("Text6"),
+        QStringLiteral("Text9"),  QStringLiteral("option"), QStringLiteral("Text5"),
+    };
+    return version == 1 ? first : current;
+}
+
+WorkFile::ReadResult refused(WorkFile::Status status, const QString &reason)
+{
+    return {status, {}, reason};
+}
+
+// Whether bytes that could not be read as a work file still name themselves one, so that
+// a cut or damaged work file is not called something else.
+bool namesWorkFormat(const QByteArray &bytes)
+{
+    static const QByteArray compact = QByteArrayLiteral("\"format\":\"Pinrolla work\"");
+    static const QByteArray spaced = QByteArrayLiteral("\"format\": \"Pinrolla work\"");
+    return bytes.contains(spaced) || bytes.contains(compact);
+}
+
+WorkFile::ReadResult damaged(const QString &detail = {})
+{
+    return refused(WorkFile::Status::Damaged, DamagedWorkFileReason + detail);
 }
 
 } // namespace
 
 QByteArray WorkFile::toJson() const
 {
+    const FieldNames &names = fieldNames(Version);
     const ScoreSheet &sheet = work.sheet;
     const QJsonObject sheetObject{
-        {QStringLiteral("Text3"), sheet.Text3},
-        {QStringLiteral("Text2"), toArray(sheet.Text2)},
-        {QStringLiteral("Label7"), toArray(sheet.Label7)},
-        {QStringLiteral("Label4"), toArray(sheet.Label4)},
-        {QStringLiteral("Label5"), sheet.Label5},
-        {QStringLiteral("Text1"), sheet.Text1},
+        {names.bowler, sheet.bowler},      {names.throws, toArray(sheet.throws)},
+        {names.pins, toArray(sheet.pins)}, {names.frameScores, toArray(sheet.frameScores)},
+        {names.total, sheet.total},        {names.gameRows, sheet.gameRows},
     };
+    const PageSettings &page = work.page;
     const QJsonObject pageObject{
-        {QStringLiteral("Text4"), work.Text4},           {QStringLiteral("Text5"), work.Text5},
-        {QStringLiteral("Text6"), work.Text6},           {QStringLiteral("Text9"), work.Text9},
-        {QStringLiteral("option"), work.selectedOption},
+        {names.fileName, page.fileName},
+        {names.title, page.title},
+        {names.backLink, page.backLink},
+        {names.background, int(page.background)},
+        {names.backgroundImage, page.backgroundImage},
     };
     const QJsonObject root{
         {QStringLiteral("format"), FormatName}, {QStringLiteral("version"), Version},
         {QStringLiteral("settled"), settled},   {QStringLiteral("sheet"), sheetObject},
-        {QStringLiteral("page"), pageObject},   {QStringLiteral("Text7"), work.Text7},
+        {QStringLiteral("page"), pageObject},   {names.table, work.table},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -132,41 +176,52 @@ WorkFile::ReadResult WorkFile::fromJson(const QByteArray &bytes)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return notAWorkFile();
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        if (!namesWorkFormat(bytes))
+            return refused(Status::NotAWorkFile, NotAWorkFileReason);
+        if (error.error != QJsonParseError::NoError)
+            return damaged(QStringLiteral(u"（%1 バイト目）").arg(error.offset));
+        return damaged();
+    }
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("format")).toString() != FormatName)
-        return notAWorkFile();
-    const std::optional<int> version =
-        FieldReader::integerValue(root.value(QStringLiteral("version")));
-    if (!version || *version < 1)
-        return notAWorkFile();
-    if (*version > Version)
-        return {Status::NewerVersion, {}, NewerWorkFileReason + QString::number(*version)};
+        return refused(Status::NotAWorkFile, NotAWorkFileReason);
+    const QJsonValue versionValue = root.value(QStringLiteral("version"));
+    if (versionValue.isDouble() && std::isfinite(versionValue.toDouble()) &&
+        versionValue.toDouble() > Version &&
+        versionValue.toDouble() == std::trunc(versionValue.toDouble()))
+        return refused(Status::NewerVersion,
+                       NewerWorkFileReason + QString::number(versionValue.toDouble(), 'f', 0));
+    const std::optional<int> version = integerValue(versionValue, 1, Version);
+    if (!version)
+        return damaged();
 
+    const FieldNames &names = fieldNames(*version);
     FieldReader fields(root);
     WorkFile file;
     file.settled = fields.boolean(QStringLiteral("settled"));
-    file.work.Text7 = fields.text(QStringLiteral("Text7"));
+    file.work.table = fields.text(names.table);
 
     FieldReader sheetFields(fields.object(QStringLiteral("sheet")));
     ScoreSheet &sheet = file.work.sheet;
-    sheet.Text3 = sheetFields.text(QStringLiteral("Text3"));
-    sheet.Text2 = sheetFields.texts<ScoreSheet::ThrowCount>(QStringLiteral("Text2"));
-    sheet.Label7 = sheetFields.texts<ScoreSheet::ThrowCount>(QStringLiteral("Label7"));
-    sheet.Label4 = sheetFields.texts<ScoreSheet::FrameCount>(QStringLiteral("Label4"));
-    sheet.Label5 = sheetFields.text(QStringLiteral("Label5"));
-    sheet.Text1 = sheetFields.text(QStringLiteral("Text1"));
+    sheet.bowler = sheetFields.text(names.bowler);
+    sheet.throws = sheetFields.texts<ScoreSheet::ThrowCount>(names.throws);
+    sheet.pins = sheetFields.texts<ScoreSheet::ThrowCount>(names.pins);
+    sheet.frameScores = sheetFields.texts<ScoreSheet::FrameCount>(names.frameScores);
+    sheet.total = sheetFields.text(names.total);
+    sheet.gameRows = sheetFields.text(names.gameRows);
 
     FieldReader pageFields(fields.object(QStringLiteral("page")));
-    file.work.Text4 = pageFields.text(QStringLiteral("Text4"));
-    file.work.Text5 = pageFields.text(QStringLiteral("Text5"));
-    file.work.Text6 = pageFields.text(QStringLiteral("Text6"));
-    file.work.Text9 = pageFields.text(QStringLiteral("Text9"));
-    file.work.selectedOption = pageFields.integer(QStringLiteral("option"), 0, 9);
+    PageSettings &page = file.work.page;
+    page.fileName = pageFields.text(names.fileName);
+    page.title = pageFields.text(names.title);
+    page.backLink = pageFields.text(names.backLink);
+    page.background = Background(
+        pageFields.integer(names.background, int(Background::Unselected), int(Background::Image)));
+    page.backgroundImage = pageFields.text(names.backgroundImage);
 
     if (!fields.ok() || !sheetFields.ok() || !pageFields.ok())
-        return notAWorkFile();
+        return damaged();
     return {Status::Read, file, {}};
 }
 
@@ -183,19 +238,20 @@ WorkFile::ReadResult WorkFile::load(const QString &path)
 
 QString withWorkFileSuffix(const QString &path)
 {
-    if (!QFileInfo(path).suffix().isEmpty())
+    const QString suffix = u'.' + WorkFileSuffix;
+    if (path.endsWith(suffix, Qt::CaseInsensitive))
         return path;
-    return path + u'.' + WorkFileSuffix;
+    // "work." means "work", not "work." followed by a second dot.
+    QString base = path;
+    while (base.endsWith(u'.') && !base.endsWith(QStringLiteral("/.")) &&
+           !base.endsWith(QStringLiteral("\\.")))
+        base.chop(1);
+    return base + suffix;
 }
 
 FileWriteResult saveWorkFile(const QString &path, const WorkFile &file)
 {
     return writeFileSafely(path, file.toJson());
-}
-
-QString workFileMessage(const QString &message, const QString &path, const QString &reason)
-{
-    return message + CrLf + path + CrLf + reason;
 }
 
 } // namespace pinrolla

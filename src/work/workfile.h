@@ -10,20 +10,22 @@
 namespace pinrolla {
 
 inline const QString WorkFileSuffix = QStringLiteral("pinrolla");
-inline const QString WorkFileFilter = QStringLiteral(u"Pinrolla 作業ファイル (*.pinrolla)");
-inline const QString WorkNotSavedMessage = QStringLiteral(u"ファイルを保存できませんでした。");
-inline const QString WorkNotReadMessage = QStringLiteral(u"作業ファイルを読み込めませんでした。");
 inline const QString NotAWorkFileReason =
     QStringLiteral(u"Pinrolla の作業ファイルではありません。");
+inline const QString DamagedWorkFileReason = QStringLiteral(u"作業ファイルが壊れています。");
 // Followed by the file's version number.
 inline const QString NewerWorkFileReason =
     QStringLiteral(u"新しい版の Pinrolla で保存された作業ファイルです。版: ");
 
 // A work file: UTF-8 JSON with a format name and a version number. Every text is kept
-// exactly as the controls hold it, line breaks and all.
+// exactly as the window holds it, line breaks and all. Version 1 files, whose keys were
+// the window's control names, are still read; only version 2 is written.
 struct WorkFile
 {
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
+    // Large enough for the longest table anyone keys in an evening many times over; a
+    // larger file is refused before it is read.
+    static constexpr qint64 SizeLimit = qint64(256) * 1024 * 1024;
 
     Work work;
     // Recovery only: whether the work has been saved to a work file or written as a
@@ -36,6 +38,7 @@ struct WorkFile
     {
         Read,
         NotAWorkFile,
+        Damaged, // it names itself a work file, but its content is broken
         NewerVersion,
         Unreadable, // the file itself could not be read
     };
@@ -48,16 +51,13 @@ struct WorkFile::ReadResult
 {
     Status status = Status::NotAWorkFile;
     WorkFile file;  // only with Status::Read
-    QString reason; // for the user, when not read
+    QString reason; // why it was not read
 };
 
-// `path`, with ".pinrolla" added when its name has no suffix of its own.
+// `path`, with ".pinrolla" added unless its name already ends in it.
 QString withWorkFileSuffix(const QString &path);
 
 // Writes `file` to `path` through the safe writer: an older file survives a failure.
 FileWriteResult saveWorkFile(const QString &path, const WorkFile &file);
-
-// The message for a failed save or load: the message, CR LF, the path, CR LF, the reason.
-QString workFileMessage(const QString &message, const QString &path, const QString &reason);
 
 } // namespace pinrolla

@@ -132,15 +132,15 @@ QTemporaryDir &pageFolder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    PageOptions options;
-    options.selectedOption = input.ConsumeIntegralInRange(-1, 10);
+    PageSettings settings;
+    settings.background = Background(input.ConsumeIntegralInRange(0, BackgroundChoices));
     const bool writeFile = input.ConsumeIntegralInRange(0, 15) == 0;
-    options.Text6 = fieldText(input);
-    options.Text9 = fieldText(input);
-    options.Text5 = fieldText(input);
-    options.Text7 = fieldText(input);
+    settings.title = fieldText(input);
+    settings.backLink = fieldText(input);
+    settings.backgroundImage = fieldText(input);
+    const QString table = fieldText(input);
 
-    const QString page = pageText(options);
+    const QString page = pageText(settings, table);
     const QByteArray bytes = encodeCp932(page);
     QString decoded;
     if (!decodeCp932(bytes, decoded))
@@ -150,20 +150,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (writeFile) {
         // The file name is fixed: fuzzed names could point anywhere on the disk.
-        options.Label1 = pageFolder().path();
-        options.Text4 = QStringLiteral(" page.html\u3000");
-        PageOptions written = options;
-        const PageResult result = writePage(written);
+        settings.fileName = QStringLiteral(" page.html\u3000");
+        PageSettings written = settings;
+        const PageResult result = writePage(pageFolder().path(), written, table);
         if (result.outcome != PageResult::Outcome::Written)
-            fail("page not written", result.message);
-        const bool blankTitle = std::all_of(options.Text6.cbegin(), options.Text6.cend(),
+            fail("page not written", result.reason);
+        const bool blankTitle = std::all_of(settings.title.cbegin(), settings.title.cend(),
                                             [](QChar c) { return c == u' ' || c == u'\u3000'; });
-        if (written.Text6 != (blankTitle ? FallbackTitle : options.Text6))
-            fail("title after writing", written.Text6);
+        if (written.title != (blankTitle ? FallbackTitle : settings.title))
+            fail("title after writing", written.title);
         QFile file(pageFolder().filePath(QStringLiteral("page.html")));
         if (!file.open(QIODevice::ReadOnly))
             fail("written page cannot be read");
-        if (file.readAll() != encodeCp932(pageText(written)))
+        if (file.readAll() != encodeCp932(pageText(written, table)))
             fail("written page differs from the encoded page text");
     }
     return 0;

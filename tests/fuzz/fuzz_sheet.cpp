@@ -1,25 +1,26 @@
-// Fuzz target: any sequence of keystrokes and commands on a score sheet and a collected
-// table. Never a crash, and after every step every pin, frame and total cell holds the
+// Fuzz target: any sequence of keystrokes and commands on a session's score sheet and
+// collected table. Never a crash, and after every step every pin, frame and total cell holds the
 // empty text or a decimal text, and the focus names a control that exists.
 //
 // The input is read a byte at a time:
-//   0x00-0x7F  that character code as one keystroke, through KeyDriver (to the focus)
+//   0x00-0x7F  that character code as one keystroke, typed through the session (to the focus)
 //   0x80-0x9B  move the focus: throw box 0-20, name box, rows box, 計算, クリア,
 //              テーブル作成, テーブル追加, elsewhere
 //   0xA0-0xB7  throwKeyPress straight on slot 0-23 (21-23 lie outside the sheet) with
 //              the next byte as the key; a key byte 0xFF takes the two bytes after it
 //              as a 16-bit character code
-//   0xC0-0xC8  keisan, calculate, clearSheet, makeRows, appendGame, addtbl,
-//              saisakusei, copyGame, a 16-bit character code through KeyDriver
+//   0xC0-0xC8  calculateScores (on a copy of the sheet), calculate, clear, makeRows,
+//              appendGame, addHeader, rebuildTable, copyGame, a 16-bit character code typed
+//              through the session
 // At the end the sheet is scored, made into rows and appended to the table.
 
-#include "sheet/keydriver.h"
 #include "sheet/scoresheet.h"
 #include "sheet/scoring.h"
 #include "sheet/sheetcommands.h"
 #include "sheet/throwentry.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
+#include "work/session.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,24 +54,24 @@ bool isDecimalText(const QString &text)
 
 void checkSheet(const ScoreSheet &sheet)
 {
-    for (const QString &pins : sheet.Label7) {
+    for (const QString &pins : sheet.pins) {
         if (!isDecimalText(pins))
             fail("pin cell", pins);
     }
-    for (const QString &frame : sheet.Label4) {
+    for (const QString &frame : sheet.frameScores) {
         if (!isDecimalText(frame))
             fail("frame cell", frame);
     }
-    if (!isDecimalText(sheet.Label5))
-        fail("total cell", sheet.Label5);
-    if (sheet.focus.control == Control::Text2 &&
+    if (!isDecimalText(sheet.total))
+        fail("total cell", sheet.total);
+    if (sheet.focus.control == Control::ThrowBox &&
         (sheet.focus.index < 0 || sheet.focus.index >= ScoreSheet::ThrowCount))
         fail("focus on a throw box that does not exist", describe(sheet.focus));
 }
 
-void checkTable(const CollectedTable &table)
+void checkTable(const QString &table)
 {
-    if (!table.Text7.startsWith(headerRow()))
+    if (!table.startsWith(headerRow()))
         fail("collected table does not start with the header row");
 }
 
@@ -90,25 +91,14 @@ public:
     QString m_text;
 };
 
-// The key handlers' view of what reaches a box: what passes is typed into it.
-void typeIfPassed(ScoreSheet &sheet, int slot, int passed)
-{
-    if (passed == key::None || slot < 0 || slot >= ScoreSheet::ThrowCount)
-        return;
-    QString &box = sheet.Text2[slot];
-    if (passed == key::Backspace)
-        box.chop(1);
-    else
-        box += QChar(char16_t(passed));
-}
-
 FocusTarget focusFor(int index)
 {
     if (index < ScoreSheet::ThrowCount)
         return FocusTarget::throwBox(index);
-    static const Control others[] = {Control::Text3,    Control::Text1,    Control::Command2,
-                                     Control::Command3, Control::Command5, Control::Command7,
-                                     Control::Other};
+    static const Control others[] = {
+        Control::NameBox,     Control::RowsBox,        Control::CalculateButton,
+        Control::ClearButton, Control::MakeRowsButton, Control::AppendButton,
+        Control::Other};
     return FocusTarget::of(others[index - ScoreSheet::ThrowCount]);
 }
 
@@ -116,10 +106,7 @@ FocusTarget focusFor(int index)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ScoreSheet sheet;
-    CollectedTable table;
-    saisakusei(table);
-    KeyDriver driver(sheet);
+    Session session;
     FakeClipboard clipboard;
     int growingSteps = 0;
 
@@ -133,69 +120,75 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (at < size) {
         const int op = next();
         if (op < 0x80) {
-            driver.press(op);
+            session.type(op);
         } else if (op <= 0x9B) {
-            sheet.focus = focusFor(op - 0x80);
+            session.setFocus(focusFor(op - 0x80));
         } else if (op >= 0xA0 && op <= 0xB7) {
+            // Straight to a slot's handler, the focus wherever it is.
             const int slot = op - 0xA0;
             int keyCode = next();
             if (keyCode == 0xFF)
                 keyCode = wideKey();
-            typeIfPassed(sheet, slot, throwKeyPress(sheet, slot, keyCode));
+            ScoreSheet sheet = session.sheet();
+            throwKeyPress(sheet, slot, keyCode);
+            checkSheet(sheet);
         } else {
             switch (op) {
-            case 0xC0:
-                keisan(sheet);
+            case 0xC0: {
+                ScoreSheet sheet = session.sheet();
+                calculateScores(sheet);
+                checkSheet(sheet);
                 break;
+            }
             case 0xC1:
-                calculate(sheet);
+                session.calculate();
                 break;
             case 0xC2:
-                clearSheet(sheet);
+                session.clear();
                 break;
             case 0xC3:
                 if (++growingSteps <= MaxGrowingSteps)
-                    makeRows(sheet);
+                    session.makeRows();
                 break;
             case 0xC4:
                 if (++growingSteps <= MaxGrowingSteps)
-                    appendGame(table, sheet);
+                    session.appendGame();
                 break;
             case 0xC5:
-                addtbl(table);
+                session.addHeader();
                 break;
             case 0xC6:
-                saisakusei(table);
+                session.rebuildTable();
                 break;
             case 0xC7:
-                if (!copyGame(sheet, clipboard) || clipboard.m_text != sheet.Text1)
+                if (!session.copyGame(clipboard) || clipboard.m_text != session.sheet().gameRows)
                     fail("copy did not place the rows");
                 break;
             case 0xC8:
-                driver.press(wideKey());
+                session.type(wideKey());
                 break;
             default:
                 break;
             }
         }
-        checkSheet(sheet);
-        checkTable(table);
+        checkSheet(session.sheet());
+        checkTable(session.table());
     }
 
-    keisan(sheet);
-    checkSheet(sheet);
-    makeRows(sheet);
-    for (const QString &box : sheet.Text2) {
+    session.calculate();
+    checkSheet(session.sheet());
+    session.makeRows();
+    for (const QString &box : session.sheet().throws) {
         if (box.isEmpty())
             fail("an empty throw box after makeRows");
     }
-    const QString before = table.Text7;
-    appendGame(table, sheet);
-    if (table.Text7 != before + appendedGame(sheet.Text1))
+    const QString before = session.table();
+    session.appendGame();
+    if (session.table() != before + appendedGame(session.sheet().gameRows))
         fail("appendGame did not append the rows");
-    if (sheet.focus != FocusTarget::of(Control::Command3))
-        fail("appendGame did not move the focus to クリア", describe(sheet.focus));
-    checkSheet(sheet);
-    checkTable(table);
+    if (session.focus() != FocusTarget::of(Control::ClearButton))
+        fail("appendGame did not move the focus to クリア", describe(session.focus()));
+    checkSheet(session.sheet());
+    checkTable(session.table());
     return 0;
 }

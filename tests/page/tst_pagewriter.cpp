@@ -435,10 +435,10 @@ void TestPageWriter::unmappableNames()
 
     QTemporaryDir dir;
     ScoreSheet sheet;
-    sheet.Text3 = name;
+    sheet.bowler = name;
     makeRows(sheet);
     CollectedTable collected;
-    saisakusei(collected);
+    rebuildTable(collected);
     appendGame(collected, sheet);
 
     PageOptions options = fullPageOptions();
@@ -459,7 +459,7 @@ void TestPageWriter::bareLineBreaksWrittenAsCrLf()
     PageOptions options = fullPageOptions();
     options.Label1 = dir.path();
     CollectedTable collected;
-    saisakusei(collected);
+    rebuildTable(collected);
     options.Text7 = collected.Text7;
     options.Text7.replace(crlf, u"\n"_qs);
     options.Text7 += u"<tr>\r<td>1</td>\n</tr>"_qs;

@@ -276,7 +276,7 @@ void TestChooser::desktopJump()
     QFile memo(desktop + QDir::separator() + QStringLiteral("memo.txt"));
     QVERIFY(memo.open(QIODevice::WriteOnly));
     memo.close();
-    QCOMPARE(deskdir(), desktop);
+    QCOMPARE(desktopDirectory(), desktop);
 
     const auto chooser = makeChooser();
     QVERIFY(chooser->jumpToDesktop());
@@ -292,9 +292,9 @@ void TestChooser::desktopMissingChangesNothing()
     // The registry still names the folder, which is gone.
     const QString desktop = path(QStringLiteral("B/home/Desktop"));
     QVERIFY(writeDesktopValue(desktop.toStdWString()));
-    QCOMPARE(deskdir(), desktop);
+    QCOMPARE(desktopDirectory(), desktop);
 #else
-    QCOMPARE(deskdir(), QString());
+    QCOMPARE(desktopDirectory(), QString());
 #endif
     const auto chooser = makeChooser();
     QVERIFY(!chooser->jumpToDesktop());
@@ -327,7 +327,7 @@ void TestChooser::confirm()
 
     // A stored value that only a confirmation could replace.
     QVERIFY(QDir::setCurrent(m_work.path()));
-    startdir(2, ApplicationName);
+    saveBaseDirectory(ApplicationName);
     QVERIFY(QDir::setCurrent(path(QStringLiteral("A/docs"))));
 
     const auto chooser = makeChooser();
@@ -342,7 +342,7 @@ void TestChooser::confirm()
     QCOMPARE(confirmed, !chosen.isEmpty());
     if (chosen.isEmpty()) {
         QCOMPARE(received, QStringList());
-        QCOMPARE(startdir(1, ApplicationName), path(QString()));
+        QCOMPARE(readBaseDirectory(ApplicationName), path(QString()));
         QCOMPARE(chooser->pathText(), typed);
         const QString shown = path(browseTo.isEmpty() ? QStringLiteral("A/docs") : browseTo);
         QCOMPARE(chooser->directory(), shown);
@@ -350,7 +350,7 @@ void TestChooser::confirm()
     } else {
         // The display and the store get the same path.
         QCOMPARE(received, QStringList(path(chosen)));
-        QCOMPARE(startdir(1, ApplicationName), path(chosen));
+        QCOMPARE(readBaseDirectory(ApplicationName), path(chosen));
         expectShowing(*chooser, path(chosen));
     }
 }

@@ -91,31 +91,27 @@ QString TestDirs::settingsFile() const
 
 void TestDirs::firstRunReadsEmpty()
 {
-    QCOMPARE(startdir(1, Application), QString());
+    QCOMPARE(readBaseDirectory(Application), QString());
 }
 
 void TestDirs::saveStoresTheCurrentDirectory_data()
 {
-    QTest::addColumn<short>("mode");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("mode 2") << short(2) << QStringLiteral("plain");
-    QTest::newRow("mode 0 saves too") << short(0) << QStringLiteral("zero");
-    QTest::newRow("japanese, blank and comma")
-        << short(2) << QStringLiteral(u"ボウリング 結果,2026");
+    QTest::newRow("plain") << QStringLiteral("plain");
+    QTest::newRow("japanese, blank and comma") << QStringLiteral(u"ボウリング 結果,2026");
 }
 
 void TestDirs::saveStoresTheCurrentDirectory()
 {
-    QFETCH(short, mode);
     QFETCH(QString, folder);
 
     const QString path = m_work.filePath(folder);
     QVERIFY(QDir().mkpath(path));
     QVERIFY(changeDirectory(path));
-    QCOMPARE(startdir(mode, Application), QString());
+    saveBaseDirectory(Application);
     QVERIFY(changeDirectory(m_startDirectory));
 
-    QCOMPARE(startdir(1, Application), QDir::toNativeSeparators(QDir(path).canonicalPath()));
+    QCOMPARE(readBaseDirectory(Application), QDir::toNativeSeparators(QDir(path).canonicalPath()));
 }
 
 void TestDirs::storeIsTheIniFileUnderXdgConfigHome()
@@ -124,7 +120,7 @@ void TestDirs::storeIsTheIniFileUnderXdgConfigHome()
     QSKIP("the store is the registry on Windows (tst_windows)");
 #endif
     QVERIFY(changeDirectory(m_work.path()));
-    startdir(2, Application);
+    saveBaseDirectory(Application);
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -157,7 +153,7 @@ void TestDirs::unreadableStoreReadsEmpty()
     QFETCH(QVariant, value);
     QSettings(Store + QStringLiteral("\\") + Application, QSettings::NativeFormat)
         .setValue(key, value);
-    QCOMPARE(startdir(1, Application), QString());
+    QCOMPARE(readBaseDirectory(Application), QString());
     return;
 #endif
     QFETCH(QByteArray, content);
@@ -166,7 +162,7 @@ void TestDirs::unreadableStoreReadsEmpty()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    QCOMPARE(startdir(1, Application), QString());
+    QCOMPARE(readBaseDirectory(Application), QString());
 }
 
 void TestDirs::failedSaveIsSilent()
@@ -176,8 +172,8 @@ void TestDirs::failedSaveIsSilent()
 #endif
     // A directory where the file should be: the save cannot happen, and nothing breaks.
     QVERIFY(QDir().mkpath(settingsFile()));
-    QCOMPARE(startdir(2, Application), QString());
-    QCOMPARE(startdir(1, Application), QString());
+    saveBaseDirectory(Application);
+    QCOMPARE(readBaseDirectory(Application), QString());
     QVERIFY(QDir(settingsFile()).removeRecursively());
 }
 
@@ -189,9 +185,9 @@ void TestDirs::desktopFolder()
     QStandardPaths::setTestModeEnabled(true);
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (QFileInfo(desktop).isDir())
-        QCOMPARE(deskdir(), QDir::toNativeSeparators(desktop));
+        QCOMPARE(desktopDirectory(), QDir::toNativeSeparators(desktop));
     else
-        QCOMPARE(deskdir(), QString());
+        QCOMPARE(desktopDirectory(), QString());
     QStandardPaths::setTestModeEnabled(false);
 }
 

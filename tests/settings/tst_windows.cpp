@@ -143,7 +143,7 @@ void TestWindows::settingsLiveInTheRegistry()
 {
     const QString folder = native(m_work.filePath(QStringLiteral("c/inner")));
     QVERIFY(changeDirectory(folder));
-    QCOMPARE(startdir(2, TestApplication), QString());
+    saveBaseDirectory(TestApplication);
 
     wchar_t buffer[1024] = {};
     DWORD size = sizeof buffer;
@@ -154,7 +154,7 @@ void TestWindows::settingsLiveInTheRegistry()
                           buffer, &size),
              LONG(ERROR_SUCCESS));
     QCOMPARE(QString::fromWCharArray(buffer), folder);
-    QCOMPARE(startdir(1, TestApplication), folder);
+    QCOMPARE(readBaseDirectory(TestApplication), folder);
 }
 
 void TestWindows::desktopFromTheRegistry_data()
@@ -187,7 +187,7 @@ void TestWindows::desktopFromTheRegistry()
     QCOMPARE(ansiBytes(value), bytes);
 
     QVERIFY(writeDesktopValue(value.toStdWString()));
-    const QString desktop = deskdir();
+    const QString desktop = desktopDirectory();
     QCOMPARE(desktop, expected);
     QVERIFY(!desktop.contains(QChar(0)));
 }
@@ -195,7 +195,7 @@ void TestWindows::desktopFromTheRegistry()
 void TestWindows::desktopValueMissing()
 {
     QVERIFY(writeDesktopValue(std::nullopt));
-    QCOMPARE(deskdir(), QString());
+    QCOMPARE(desktopDirectory(), QString());
 }
 
 void TestWindows::eachDriveKeepsItsDirectory()

@@ -1,4 +1,4 @@
-#include "sheet/keydriver.h"
+#include "common/sheettyper.h"
 #include "sheet/scoring.h"
 
 #include <QTest>
@@ -76,8 +76,8 @@ static ScoreSheet sheetOf(const QString &throws)
     const QStringList cells = throws.split(u'|');
     for (int i = 0; i < cells.size() && i < ScoreSheet::ThrowCount; ++i) {
         const QStringList parts = cells[i].split(u':');
-        sheet.Text2[i] = parts.value(0);
-        sheet.Label7[i] = parts.value(1);
+        sheet.throws[i] = parts.value(0);
+        sheet.pins[i] = parts.value(1);
     }
     return sheet;
 }
@@ -151,31 +151,31 @@ void TestScoring::frames()
     QFETCH(QStringList, frames);
 
     ScoreSheet sheet = sheetOf(throws);
-    keisan(sheet);
+    calculateScores(sheet);
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        QCOMPARE(sheet.Label4[f], frames[f]);
-    QCOMPARE(sheet.Label5, frames[9]);
+        QCOMPARE(sheet.frameScores[f], frames[f]);
+    QCOMPARE(sheet.total, frames[9]);
 }
 
 void TestScoring::unscoredFrameKeepsItsText()
 {
     // An earlier run's value stays where no rule applies, and the next frame builds on it.
     ScoreSheet sheet = sheetOf(QStringLiteral("7:7|5:5|1:1|1:1"));
-    sheet.Label4[0] = QStringLiteral("40");
-    keisan(sheet);
-    QCOMPARE(sheet.Label4[0], QStringLiteral("40"));
-    QCOMPARE(sheet.Label4[1], QStringLiteral("42"));
-    QCOMPARE(sheet.Label5, QStringLiteral("42"));
+    sheet.frameScores[0] = QStringLiteral("40");
+    calculateScores(sheet);
+    QCOMPARE(sheet.frameScores[0], QStringLiteral("40"));
+    QCOMPARE(sheet.frameScores[1], QStringLiteral("42"));
+    QCOMPARE(sheet.total, QStringLiteral("42"));
 }
 
 void TestScoring::calculationIsRepeatable()
 {
     ScoreSheet sheet;
-    KeyDriver driver(sheet);
+    fixtures::SheetTyper driver(sheet);
     sheet.focus = FocusTarget::throwBox(0);
     driver.type(u".7.90..08816...7.\r");
     const ScoreSheet once = sheet;
-    keisan(sheet);
+    calculateScores(sheet);
     QCOMPARE(sheet, once);
 }
 
@@ -184,9 +184,9 @@ void TestScoring::frameTenAddsThreeThrows()
     QStringList open(18, QStringLiteral(":0"));
     open << QStringLiteral("3:3") << QStringLiteral("4:4") << QStringLiteral("5:5");
     ScoreSheet sheet = sheetOf(open.join(u'|'));
-    keisan(sheet);
-    QCOMPARE(sheet.Label4[9], QStringLiteral("12"));
-    QCOMPARE(sheet.Label5, QStringLiteral("12"));
+    calculateScores(sheet);
+    QCOMPARE(sheet.frameScores[9], QStringLiteral("12"));
+    QCOMPARE(sheet.total, QStringLiteral("12"));
 }
 
 QTEST_APPLESS_MAIN(TestScoring)

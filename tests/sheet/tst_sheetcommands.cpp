@@ -1,4 +1,4 @@
-#include "sheet/keydriver.h"
+#include "common/sheettyper.h"
 #include "sheet/scoring.h"
 #include "sheet/sheetcommands.h"
 
@@ -23,10 +23,10 @@ private Q_SLOTS:
 void TestSheetCommands::newSheetIsEmpty()
 {
     const ScoreSheet sheet;
-    QVERIFY(sheet.Text3.isEmpty() && sheet.Text1.isEmpty() && sheet.Label5.isEmpty());
+    QVERIFY(sheet.bowler.isEmpty() && sheet.gameRows.isEmpty() && sheet.total.isEmpty());
     for (int i = 0; i < ScoreSheet::ThrowCount; ++i)
-        QVERIFY(sheet.Text2[i].isEmpty() && sheet.Label7[i].isEmpty());
-    for (const QString &frame : sheet.Label4)
+        QVERIFY(sheet.throws[i].isEmpty() && sheet.pins[i].isEmpty());
+    for (const QString &frame : sheet.frameScores)
         QVERIFY(frame.isEmpty());
     QCOMPARE(frameHeadings(),
              (QStringList{u"１"_qs, u"２"_qs, u"３"_qs, u"４"_qs, u"５"_qs, u"６"_qs, u"７"_qs,
@@ -38,10 +38,10 @@ void TestSheetCommands::calculateOnEmptySheet()
 {
     ScoreSheet sheet;
     calculate(sheet);
-    for (const QString &frame : sheet.Label4)
+    for (const QString &frame : sheet.frameScores)
         QCOMPARE(frame, QStringLiteral("0"));
-    QCOMPARE(sheet.Label5, QStringLiteral("0"));
-    QCOMPARE(sheet.focus, FocusTarget::of(Control::Command5));
+    QCOMPARE(sheet.total, QStringLiteral("0"));
+    QCOMPARE(sheet.focus, FocusTarget::of(Control::MakeRowsButton));
 }
 
 void TestSheetCommands::clearKeepsTheName_data()
@@ -55,18 +55,18 @@ void TestSheetCommands::clearKeepsTheName()
 {
     QFETCH(int, times);
     ScoreSheet sheet;
-    sheet.Text3 = u"ボウラー１"_qs;
+    sheet.bowler = u"ボウラー１"_qs;
     sheet.focus = FocusTarget::throwBox(0);
-    KeyDriver(sheet).type(u".7.90..08816...7.\r");
-    sheet.Text1 = u"<tr>\r\n</tr>"_qs;
-    sheet.Text2[1] = mark::Filler;
+    fixtures::SheetTyper(sheet).type(u".7.90..08816...7.\r");
+    sheet.gameRows = u"<tr>\r\n</tr>"_qs;
+    sheet.throws[1] = mark::Filler;
 
     for (int n = 0; n < times; ++n)
         clearSheet(sheet);
 
     ScoreSheet expected;
-    expected.Text3 = u"ボウラー１"_qs;
-    expected.focus = FocusTarget::of(Control::Text3);
+    expected.bowler = u"ボウラー１"_qs;
+    expected.focus = FocusTarget::of(Control::NameBox);
     QCOMPARE(sheet, expected);
 }
 
@@ -94,7 +94,7 @@ void TestSheetCommands::enterInNameAndRowsBoxes()
     QFETCH(QString, focus);
 
     ScoreSheet sheet;
-    sheet.focus = FocusTarget::of(nameBox ? Control::Text3 : Control::Text1);
+    sheet.focus = FocusTarget::of(nameBox ? Control::NameBox : Control::RowsBox);
     const ScoreSheet before = sheet;
     const int k = nameBox ? nameBoxKeyPress(sheet, keyCode) : rowsBoxKeyPress(sheet, keyCode);
     QCOMPARE(k, result);
@@ -106,16 +106,16 @@ void TestSheetCommands::enterInNameAndRowsBoxes()
 void TestSheetCommands::keyboardCycleOfOneBowler()
 {
     ScoreSheet sheet;
-    sheet.focus = FocusTarget::of(Control::Text3);
-    KeyDriver driver(sheet);
+    sheet.focus = FocusTarget::of(Control::NameBox);
+    fixtures::SheetTyper driver(sheet);
     driver.type(u"Aki\r");
-    QCOMPARE(sheet.Text3, QStringLiteral("Aki"));
+    QCOMPARE(sheet.bowler, QStringLiteral("Aki"));
     QCOMPARE(sheet.focus, FocusTarget::throwBox(0));
     driver.type(u"............\r");
-    QCOMPARE(sheet.Label5, QStringLiteral("300"));
-    QCOMPARE(sheet.focus, FocusTarget::of(Control::Command5));
+    QCOMPARE(sheet.total, QStringLiteral("300"));
+    QCOMPARE(sheet.focus, FocusTarget::of(Control::MakeRowsButton));
     driver.type(u"ignored by a button");
-    QCOMPARE(sheet.Label5, QStringLiteral("300"));
+    QCOMPARE(sheet.total, QStringLiteral("300"));
 }
 
 QTEST_APPLESS_MAIN(TestSheetCommands)

@@ -1,4 +1,4 @@
-#include "sheet/keydriver.h"
+#include "common/sheettyper.h"
 #include "sheet/scoresheet.h"
 #include "sheet/textkeys.h"
 
@@ -47,7 +47,7 @@ void TestTextKeys::codes()
 void TestTextKeys::keyedTextEqualsTyping_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("typed"); // KeyDriver keys: "\r" is Enter
+    QTest::addColumn<QString>("typed"); // fixtures::SheetTyper keys: "\r" is Enter
     QTest::newRow("spare") << u"9."_qs << u"9."_qs;
     QTest::newRow("a frame and Enter") << u"72\r\n"_qs << u"72\r"_qs;
     QTest::newRow("strike skips a box") << u".45"_qs << u".45"_qs;
@@ -60,13 +60,13 @@ void TestTextKeys::keyedTextEqualsTyping()
     QFETCH(QString, typed);
     ScoreSheet keyed;
     keyed.focus = FocusTarget::throwBox(0);
-    KeyDriver driver(keyed);
+    fixtures::SheetTyper driver(keyed);
     for (const int code : keyCodesOfText(text))
         driver.press(code);
 
     ScoreSheet expected;
     expected.focus = FocusTarget::throwBox(0);
-    KeyDriver(expected).type(typed);
+    fixtures::SheetTyper(expected).type(typed);
     QCOMPARE(keyed, expected);
 }
 

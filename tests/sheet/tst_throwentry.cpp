@@ -1,4 +1,4 @@
-#include "sheet/keydriver.h"
+#include "common/sheettyper.h"
 #include "sheet/scoring.h"
 #include "sheet/throwentry.h"
 
@@ -215,24 +215,24 @@ void TestThrowEntry::decisionTable()
     ScoreSheet sheet;
     const PinMap pinsBefore = pinsOf(before);
     for (auto it = pinsBefore.begin(); it != pinsBefore.end(); ++it)
-        sheet.Label7[it.key()] = it.value();
+        sheet.pins[it.key()] = it.value();
     if (slot != 18)
-        sheet.Text2[18] = box18;
+        sheet.throws[18] = box18;
     if (slot != 19)
-        sheet.Text2[19] = box19;
+        sheet.throws[19] = box19;
     sheet.focus = FocusTarget::throwBox(slot);
 
     const int result = throwKeyPress(sheet, slot, keyCode);
 
     QCOMPARE(result, passes ? keyCode : key::None);
-    QCOMPARE(sheet.Text2[slot], box);
+    QCOMPARE(sheet.throws[slot], box);
     PinMap expected = pinsBefore;
     const PinMap writes = pinsOf(written);
     for (auto it = writes.begin(); it != writes.end(); ++it)
         expected.insert(it.key(), it.value());
     for (int i = 0; i < ScoreSheet::ThrowCount; ++i)
-        QCOMPARE(sheet.Label7[i], expected.value(i));
-    QCOMPARE(!sheet.Label5.isEmpty(), calculated);
+        QCOMPARE(sheet.pins[i], expected.value(i));
+    QCOMPARE(!sheet.total.isEmpty(), calculated);
     QCOMPARE(describe(sheet.focus), focus);
 }
 
@@ -275,15 +275,15 @@ void TestThrowEntry::sequences()
 
     ScoreSheet sheet;
     sheet.focus = FocusTarget::throwBox(start);
-    KeyDriver(sheet).type(keys);
+    fixtures::SheetTyper(sheet).type(keys);
 
     for (const QString &box : boxes) {
         const int slot = box.section(u'=', 0, 0).toInt();
-        QCOMPARE(sheet.Text2[slot], box.section(u'=', 1));
+        QCOMPARE(sheet.throws[slot], box.section(u'=', 1));
     }
     const PinMap expected = pinsOf(pins);
     for (int i = 0; i < ScoreSheet::ThrowCount; ++i)
-        QCOMPARE(sheet.Label7[i], expected.value(i));
+        QCOMPARE(sheet.pins[i], expected.value(i));
     QCOMPARE(describe(sheet.focus), focus);
 }
 
@@ -291,7 +291,7 @@ void TestThrowEntry::workedExample()
 {
     ScoreSheet sheet;
     sheet.focus = FocusTarget::throwBox(0);
-    KeyDriver(sheet).type(u".7.90..08816...7.\r");
+    fixtures::SheetTyper(sheet).type(u".7.90..08816...7.\r");
 
     const QString x = mark::Strike, s = mark::Spare;
     const QStringList boxes{x,   "",  "7", s,   "9", mark::Miss, x,  "", x,   "", mark::Gutter,
@@ -299,36 +299,36 @@ void TestThrowEntry::workedExample()
     const QStringList pins{"10", "0", "7", "3", "9", "0",  "10", "0",  "10", "0", "0",
                            "8",  "8", "1", "6", "4", "10", "0",  "10", "7",  "3"};
     for (int i = 0; i < ScoreSheet::ThrowCount; ++i) {
-        QCOMPARE(sheet.Text2[i], boxes[i]);
-        QCOMPARE(sheet.Label7[i], pins[i]);
+        QCOMPARE(sheet.throws[i], boxes[i]);
+        QCOMPARE(sheet.pins[i], pins[i]);
     }
     const QStringList frames{"20", "39", "48", "68", "86", "94", "103", "123", "150", "170"};
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        QCOMPARE(sheet.Label4[f], frames[f]);
-    QCOMPARE(sheet.Label5, QStringLiteral("170"));
-    QCOMPARE(sheet.focus, FocusTarget::of(Control::Command5));
+        QCOMPARE(sheet.frameScores[f], frames[f]);
+    QCOMPARE(sheet.total, QStringLiteral("170"));
+    QCOMPARE(sheet.focus, FocusTarget::of(Control::MakeRowsButton));
 }
 
 void TestThrowEntry::editingABoxByHand()
 {
     ScoreSheet sheet;
     sheet.focus = FocusTarget::throwBox(2);
-    KeyDriver driver(sheet);
+    fixtures::SheetTyper driver(sheet);
     driver.type(u"3.");
 
     // Back in box 3: a digit joins the mark and overwrites the pin cell.
     sheet.focus = FocusTarget::throwBox(3);
     driver.type(u"5");
-    QCOMPARE(sheet.Text2[3], mark::Spare + QStringLiteral("5"));
-    QCOMPARE(sheet.Label7[3], QStringLiteral("5"));
-    keisan(sheet);
-    QCOMPARE(sheet.Label4[1], QStringLiteral("8")); // no longer a spare
+    QCOMPARE(sheet.throws[3], mark::Spare + QStringLiteral("5"));
+    QCOMPARE(sheet.pins[3], QStringLiteral("5"));
+    calculateScores(sheet);
+    QCOMPARE(sheet.frameScores[1], QStringLiteral("8")); // no longer a spare
 
     // Backspace passes and deletes; the pin cell stays.
     sheet.focus = FocusTarget::throwBox(3);
     driver.press(key::Backspace);
-    QCOMPARE(sheet.Text2[3], mark::Spare);
-    QCOMPARE(sheet.Label7[3], QStringLiteral("5"));
+    QCOMPARE(sheet.throws[3], mark::Spare);
+    QCOMPARE(sheet.pins[3], QStringLiteral("5"));
     QCOMPARE(sheet.focus, FocusTarget::throwBox(4));
 }
 
@@ -343,10 +343,10 @@ void TestThrowEntry::everyKeyInEverySlotIsSafe()
             const int slot = int(random.bounded(ScoreSheet::ThrowCount));
             const int k = keys.at(int(random.bounded(keys.size()))).unicode();
             if (const int passed = throwKeyPress(sheet, slot, k); passed && passed != key::Enter)
-                sheet.Text2[slot] += QChar(passed);
+                sheet.throws[slot] += QChar(passed);
         }
-        keisan(sheet);
-        for (const QString &pin : sheet.Label7) {
+        calculateScores(sheet);
+        for (const QString &pin : sheet.pins) {
             bool ok = pin.isEmpty();
             if (!ok)
                 pin.toUInt(&ok);
@@ -420,9 +420,9 @@ void TestThrowEntry::legalGamesScoreLikeTenPin()
         const Game game = randomGame(random);
         ScoreSheet sheet;
         sheet.focus = FocusTarget::throwBox(0);
-        KeyDriver(sheet).type(game.keys);
-        QCOMPARE(sheet.focus, FocusTarget::of(Control::Command5));
-        QVERIFY2(sheet.Label5 == QString::number(tenPinScore(game.rolls)), qPrintable(game.keys));
+        fixtures::SheetTyper(sheet).type(game.keys);
+        QCOMPARE(sheet.focus, FocusTarget::of(Control::MakeRowsButton));
+        QVERIFY2(sheet.total == QString::number(tenPinScore(game.rolls)), qPrintable(game.keys));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "sheet/keydriver.h"
+#include "common/sheettyper.h"
 #include "sheet/scoring.h"
 #include "table/scorerows.h"
 
@@ -45,10 +45,10 @@ private Q_SLOTS:
 void TestScoreRows::workedExample()
 {
     ScoreSheet sheet;
-    sheet.Text3 = u"ボウラー１"_qs;
+    sheet.bowler = u"ボウラー１"_qs;
     sheet.focus = FocusTarget::throwBox(0);
-    KeyDriver(sheet).type(u".7.90..08816...7.\r");
-    QCOMPARE(sheet.focus, FocusTarget::of(Control::Command5));
+    fixtures::SheetTyper(sheet).type(u".7.90..08816...7.\r");
+    QCOMPARE(sheet.focus, FocusTarget::of(Control::MakeRowsButton));
 
     makeRows(sheet);
 
@@ -91,30 +91,30 @@ void TestScoreRows::workedExample()
         u"<td nowrap align=\"center\" colspan=\"3\">170</td>"_qs,
         u"</tr>"_qs,
     });
-    QCOMPARE(sheet.Text1, expected);
-    QCOMPARE(sheet.Text1.count(QStringLiteral("\r\n")), 36);
-    QVERIFY(sheet.Text1.endsWith(u"</tr>"));
-    QCOMPARE(sheet.focus, FocusTarget::of(Control::Command7));
+    QCOMPARE(sheet.gameRows, expected);
+    QCOMPARE(sheet.gameRows.count(QStringLiteral("\r\n")), 36);
+    QVERIFY(sheet.gameRows.endsWith(u"</tr>"));
+    QCOMPARE(sheet.focus, FocusTarget::of(Control::AppendButton));
     for (int slot : {1, 7, 9, 17})
-        QCOMPARE(sheet.Text2[slot], mark::Filler);
-    QCOMPARE(sheet.Label7[1], u"0"_qs);
-    QCOMPARE(gameRows(sheet), expected);
+        QCOMPARE(sheet.throws[slot], mark::Filler);
+    QCOMPARE(sheet.pins[1], u"0"_qs);
+    QCOMPARE(scoreRows(sheet), expected);
 }
 
 void TestScoreRows::rowsTwiceWithoutClearing()
 {
     ScoreSheet sheet;
-    sheet.Text3 = u"ボウラー１"_qs;
+    sheet.bowler = u"ボウラー１"_qs;
     sheet.focus = FocusTarget::throwBox(0);
-    KeyDriver(sheet).type(u".7.90..08816...7.\r");
+    fixtures::SheetTyper(sheet).type(u".7.90..08816...7.\r");
 
     makeRows(sheet);
-    const QString once = sheet.Text1;
+    const QString once = sheet.gameRows;
     makeRows(sheet);
 
-    QCOMPARE(sheet.Text1, once + once);
-    QVERIFY(sheet.Text1.contains(u"</tr><tr>\r\n"));
-    QCOMPARE(sheet.Text1.count(u"</tr><tr>"), 1);
+    QCOMPARE(sheet.gameRows, once + once);
+    QVERIFY(sheet.gameRows.contains(u"</tr><tr>\r\n"));
+    QCOMPARE(sheet.gameRows.count(u"</tr><tr>"), 1);
 }
 
 void TestScoreRows::sheetsWithoutThrows_data()
@@ -130,29 +130,29 @@ void TestScoreRows::sheetsWithoutThrows()
 {
     QFETCH(QString, name);
     ScoreSheet sheet;
-    sheet.Text3 = name;
-    sheet.Text1 = u"before"_qs;
+    sheet.bowler = name;
+    sheet.gameRows = u"before"_qs;
 
     makeRows(sheet);
 
-    QCOMPARE(sheet.Text1, u"before"_qs + emptyGameRows(name));
-    for (const QString &box : sheet.Text2)
+    QCOMPARE(sheet.gameRows, u"before"_qs + emptyGameRows(name));
+    for (const QString &box : sheet.throws)
         QCOMPARE(box, mark::Filler);
-    for (const QString &pins : sheet.Label7)
+    for (const QString &pins : sheet.pins)
         QVERIFY(pins.isEmpty());
-    QVERIFY(sheet.Label5.isEmpty());
+    QVERIFY(sheet.total.isEmpty());
 }
 
 void TestScoreRows::valuesGoInAsHeld()
 {
     ScoreSheet sheet;
-    sheet.Text2[0] = u"12"_qs;
-    sheet.Text2[20] = u" 7 "_qs;
-    sheet.Label4[0] = u"<b>"_qs;
-    sheet.Label4[9] = u"300"_qs;
-    sheet.Label5 = u"&amp;"_qs;
+    sheet.throws[0] = u"12"_qs;
+    sheet.throws[20] = u" 7 "_qs;
+    sheet.frameScores[0] = u"<b>"_qs;
+    sheet.frameScores[9] = u"300"_qs;
+    sheet.total = u"&amp;"_qs;
 
-    const QStringList lines = gameRows(sheet).split(u"\r\n"_qs);
+    const QStringList lines = scoreRows(sheet).split(u"\r\n"_qs);
 
     QCOMPARE(lines.size(), 37);
     QCOMPARE(lines[2], u"<td nowrap align=\"center\">12</td>"_qs);
@@ -161,23 +161,23 @@ void TestScoreRows::valuesGoInAsHeld()
     QCOMPARE(lines[23], u"<td nowrap align=\"center\" rowspan=\"2\">&amp;</td>"_qs);
     QCOMPARE(lines[26], u"<td nowrap align=\"center\" colspan=\"2\"><b></td>"_qs);
     QCOMPARE(lines[35], u"<td nowrap align=\"center\" colspan=\"3\">300</td>"_qs);
-    QVERIFY(sheet.Text2[1].isEmpty());
+    QVERIFY(sheet.throws[1].isEmpty());
 }
 
 void TestScoreRows::fillersLeavePinsAndScoresAlone()
 {
     ScoreSheet sheet;
     sheet.focus = FocusTarget::throwBox(0);
-    KeyDriver(sheet).type(u".7.90..08816...7.\r");
-    const auto pinsBefore = sheet.Label7;
-    const auto framesBefore = sheet.Label4;
+    fixtures::SheetTyper(sheet).type(u".7.90..08816...7.\r");
+    const auto pinsBefore = sheet.pins;
+    const auto framesBefore = sheet.frameScores;
 
     makeRows(sheet);
-    keisan(sheet);
+    calculateScores(sheet);
 
-    QCOMPARE(sheet.Label7, pinsBefore);
-    QCOMPARE(sheet.Label4, framesBefore);
-    QCOMPARE(sheet.Label5, u"170"_qs);
+    QCOMPARE(sheet.pins, pinsBefore);
+    QCOMPARE(sheet.frameScores, framesBefore);
+    QCOMPARE(sheet.total, u"170"_qs);
 }
 
 QTEST_APPLESS_MAIN(TestScoreRows)

@@ -76,18 +76,18 @@ void TestTableAssembly::headerRowLines()
 void TestTableAssembly::rebuildLeavesTheHeader()
 {
     CollectedTable table{u"H\r\n\r\nold games"_qs, u"stale"_qs};
-    saisakusei(table);
-    QCOMPARE(table.Text7, headerRow());
-    QCOMPARE(table.Text8, headerRow());
+    rebuildTable(table);
+    QCOMPARE(table.table, headerRow());
+    QCOMPARE(table.headerWork, headerRow());
 
     ScoreSheet sheet;
-    sheet.Text1 = rowsA;
+    sheet.gameRows = rowsA;
     appendGame(table, sheet);
-    addtbl(table);
+    addHeader(table);
     appendGame(table, sheet);
-    saisakusei(table);
-    QCOMPARE(table.Text7, headerRow());
-    QCOMPARE(table.Text8, headerRow());
+    rebuildTable(table);
+    QCOMPARE(table.table, headerRow());
+    QCOMPARE(table.headerWork, headerRow());
 }
 
 void TestTableAssembly::tableGrowth()
@@ -96,24 +96,24 @@ void TestTableAssembly::tableGrowth()
     CollectedTable table;
     ScoreSheet sheet;
 
-    saisakusei(table);
-    QCOMPARE(table.Text7, h);
+    rebuildTable(table);
+    QCOMPARE(table.table, h);
 
-    sheet.Text1 = rowsA;
+    sheet.gameRows = rowsA;
     appendGame(table, sheet);
-    QCOMPARE(table.Text7, h + crlf + crlf + rowsA);
-    QCOMPARE(sheet.Text1, rowsA);
-    QCOMPARE(sheet.focus, FocusTarget::of(Control::Command3));
-    QVERIFY(table.Text7.contains(u"</tr>\r\n\r\n\r\n<tr>"));
+    QCOMPARE(table.table, h + crlf + crlf + rowsA);
+    QCOMPARE(sheet.gameRows, rowsA);
+    QCOMPARE(sheet.focus, FocusTarget::of(Control::ClearButton));
+    QVERIFY(table.table.contains(u"</tr>\r\n\r\n\r\n<tr>"));
 
-    addtbl(table);
-    QCOMPARE(table.Text7, h + crlf + crlf + rowsA + crlf + h);
-    QVERIFY(table.Text7.contains(u"<td>A</td>\r\n</tr>\r\n<tr>\r\n<th"));
-    QCOMPARE(table.Text8, h);
+    addHeader(table);
+    QCOMPARE(table.table, h + crlf + crlf + rowsA + crlf + h);
+    QVERIFY(table.table.contains(u"<td>A</td>\r\n</tr>\r\n<tr>\r\n<th"));
+    QCOMPARE(table.headerWork, h);
 
-    sheet.Text1 = rowsB;
+    sheet.gameRows = rowsB;
     appendGame(table, sheet);
-    QCOMPARE(table.Text7, h + crlf + crlf + rowsA + crlf + h + crlf + crlf + rowsB);
+    QCOMPARE(table.table, h + crlf + crlf + rowsA + crlf + h + crlf + crlf + rowsB);
     QCOMPARE(appendedGame(rowsB), crlf + crlf + rowsB);
 }
 
@@ -123,23 +123,23 @@ void TestTableAssembly::addingAndAppendingEdges()
     CollectedTable table;
     ScoreSheet sheet;
 
-    saisakusei(table);
-    addtbl(table);
-    QCOMPARE(table.Text7, h + crlf + h);
+    rebuildTable(table);
+    addHeader(table);
+    QCOMPARE(table.table, h + crlf + h);
 
     table = CollectedTable{};
-    addtbl(table);
-    QCOMPARE(table.Text7, crlf + h);
-    QVERIFY(table.Text8.isEmpty());
+    addHeader(table);
+    QCOMPARE(table.table, crlf + h);
+    QVERIFY(table.headerWork.isEmpty());
 
-    table.Text7 = u"hand edit"_qs;
+    table.table = u"hand edit"_qs;
     appendGame(table, sheet);
-    QCOMPARE(table.Text7, u"hand edit\r\n\r\n"_qs);
+    QCOMPARE(table.table, u"hand edit\r\n\r\n"_qs);
 
-    sheet.Text1 = rowsA;
+    sheet.gameRows = rowsA;
     appendGame(table, sheet);
     appendGame(table, sheet);
-    QCOMPARE(table.Text7, u"hand edit\r\n\r\n"_qs + crlf + crlf + rowsA + crlf + crlf + rowsA);
+    QCOMPARE(table.table, u"hand edit\r\n\r\n"_qs + crlf + crlf + rowsA + crlf + crlf + rowsA);
 }
 
 void TestTableAssembly::copyGame_data()
@@ -171,7 +171,7 @@ void TestTableAssembly::copyGame()
     QFETCH(QString, clipboardText);
 
     ScoreSheet sheet;
-    sheet.Text1 = rows;
+    sheet.gameRows = rows;
     const ScoreSheet before = sheet;
     FakeClipboard clipboard;
     clipboard.m_clearWorks = clearWorks;

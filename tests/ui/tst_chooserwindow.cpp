@@ -102,7 +102,7 @@ void TestChooserWindow::init()
     MessageBox::takeShown();
     // A stored value that only "Ｏ　Ｋ" may replace.
     QVERIFY(QDir::setCurrent(m_work.path()));
-    startdir(2, ApplicationName);
+    saveBaseDirectory(ApplicationName);
     QVERIFY(QDir::setCurrent(folder(QStringLiteral("base"))));
 }
 
@@ -152,7 +152,7 @@ QStringList TestChooserWindow::shownFiles() const
 
 QString TestChooserWindow::storedSetting() const
 {
-    return startdir(1, ApplicationName);
+    return readBaseDirectory(ApplicationName);
 }
 
 void TestChooserWindow::window()

@@ -5,10 +5,10 @@
 #include "ui/mainwindow.h"
 #include "ui/windowservices.h"
 
+#include "common/sheettyper.h"
 #include "page/cp932.h"
 #include "settings/currentdir.h"
 #include "settings/dirs.h"
-#include "sheet/keydriver.h"
 #include "sheet/sheetcommands.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
@@ -183,16 +183,16 @@ ScoreSheet TestMainWindow::shownSheet() const
     const MainControls &c = m_window->controls();
     ScoreSheet sheet;
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        sheet.Text2[k] = c.Text2[k]->text();
-        sheet.Label7[k] = c.Label7[k]->text();
-        if (focused() == c.Text2[k])
+        sheet.throws[k] = c.throwBoxes[k]->text();
+        sheet.pins[k] = c.pinCells[k]->text();
+        if (focused() == c.throwBoxes[k])
             sheet.focus = FocusTarget::throwBox(k);
     }
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        sheet.Label4[f] = c.Label4[f]->text();
-    sheet.Label5 = c.Label5->text();
-    if (focused() == c.Command5)
-        sheet.focus = FocusTarget::of(Control::Command5);
+        sheet.frameScores[f] = c.frameCells[f]->text();
+    sheet.total = c.totalCell->text();
+    if (focused() == c.makeRowsButton)
+        sheet.focus = FocusTarget::of(Control::MakeRowsButton);
     return sheet;
 }
 
@@ -224,16 +224,16 @@ void TestMainWindow::startUp()
     showWindow();
     const MainControls &c = m_window->controls();
 
-    QCOMPARE(c.Label1->text(), path);
+    QCOMPARE(c.baseDirectoryLabel->text(), path);
     if (exists)
         QCOMPARE(QDir::currentPath(), QDir(path).canonicalPath());
     else
         QCOMPARE(QDir::currentPath(), before);
     QCOMPARE(m_window->collectedTable(), headerRow());
-    QCOMPARE(withCrLf(c.Text8->toPlainText()), headerRow());
-    QCOMPARE(c.SSTab1->currentIndex(), 0);
-    QCOMPARE(focused(), c.Command1);
-    QVERIFY(c.Option[0]->isChecked());
+    QCOMPARE(withCrLf(c.headerWorkBox->toPlainText()), headerRow());
+    QCOMPARE(c.tabs->currentIndex(), 0);
+    QCOMPARE(focused(), c.chooseDirectoryButton);
+    QVERIFY(c.backgroundOptions[0]->isChecked());
     QCOMPARE(m_window->pos(), QPoint(27, 27));
 }
 
@@ -248,83 +248,83 @@ void TestMainWindow::controlsInPlace()
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
 
     // Positions: 15 layout units a pixel, measured from each control's container.
-    QCOMPARE(c.Text2[0]->geometry(), QRect(88, 56, 25, 25));
-    QCOMPARE(c.Text2[20]->geometry(), QRect(568, 56, 25, 25));
-    QCOMPARE(c.Label4[9]->geometry(), QRect(520, 80, 73, 25));
-    QCOMPARE(c.SSTab1->geometry(), QRect(8, 160, 713, 313));
-    QCOMPARE(c.Text1->parentWidget()->geometry().topLeft(), QPoint(0, 0));
-    QCOMPARE(c.Option[8]->geometry(), QRect(8, 36, 81, 17));
-    QCOMPARE(c.Command4->geometry(), QRect(600, 520, 121, 25));
+    QCOMPARE(c.throwBoxes[0]->geometry(), QRect(88, 56, 25, 25));
+    QCOMPARE(c.throwBoxes[20]->geometry(), QRect(568, 56, 25, 25));
+    QCOMPARE(c.frameCells[9]->geometry(), QRect(520, 80, 73, 25));
+    QCOMPARE(c.tabs->geometry(), QRect(8, 160, 713, 313));
+    QCOMPARE(c.rowsBox->parentWidget()->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(c.backgroundOptions[8]->geometry(), QRect(8, 36, 81, 17));
+    QCOMPARE(c.writePageButton->geometry(), QRect(600, 520, 121, 25));
 
-    for (const QLabel *pins : c.Label7)
+    for (const QLabel *pins : c.pinCells)
         QVERIFY(pins->isHidden());
-    QVERIFY(c.Text8->isHidden());
-    QCOMPARE(c.Text4->text(), QStringLiteral("index.html"));
-    QCOMPARE(c.Text5->text(), QStringLiteral("http://"));
-    QCOMPARE(c.Text6->text(), QStringLiteral(u"ここにタイトル！"));
-    QCOMPARE(c.Text9->text(), QStringLiteral("http://"));
-    QCOMPARE(c.Label16->text(), QStringLiteral(u"例　：　") + ExampleImageAddress);
-    QCOMPARE(c.Label25->text(), QStringLiteral(u"例　：　") + ExampleBackLink);
-    QCOMPARE(c.Label6[9]->text(), QStringLiteral(u"１０"));
-    QCOMPARE(c.Label6[10]->text(), QStringLiteral(u"合計"));
-    QCOMPARE(c.SSTab1->tabBar()->tabText(0), QStringLiteral(u"ボーリングスコア"));
-    QCOMPARE(c.SSTab1->tabBar()->tabText(1), QStringLiteral(u"テーブル"));
+    QVERIFY(c.headerWorkBox->isHidden());
+    QCOMPARE(c.fileNameBox->text(), QStringLiteral("index.html"));
+    QCOMPARE(c.backgroundImageBox->text(), QStringLiteral("http://"));
+    QCOMPARE(c.titleBox->text(), QStringLiteral(u"ここにタイトル！"));
+    QCOMPARE(c.backLinkBox->text(), QStringLiteral("http://"));
+    QCOMPARE(c.exampleImageLabel->text(), QStringLiteral(u"例　：　") + ExampleImageAddress);
+    QCOMPARE(c.exampleBackLinkLabel->text(), QStringLiteral(u"例　：　") + ExampleBackLink);
+    QCOMPARE(c.headingCells[9]->text(), QStringLiteral(u"１０"));
+    QCOMPARE(c.headingCells[10]->text(), QStringLiteral(u"合計"));
+    QCOMPARE(c.tabs->tabBar()->tabText(0), QStringLiteral(u"ボーリングスコア"));
+    QCOMPARE(c.tabs->tabBar()->tabText(1), QStringLiteral(u"テーブル"));
 
     // Menus: "ファイル保存" and "ファイル読込", a separator, then "終了".
-    const QList<QAction *> fileEntries = c.file->actions();
+    const QList<QAction *> fileEntries = c.fileMenu->actions();
     QCOMPARE(fileEntries.size(), 4);
-    QCOMPARE(fileEntries[0], c.fsave);
-    QCOMPARE(fileEntries[1], c.fload);
+    QCOMPARE(fileEntries[0], c.saveWorkAction);
+    QCOMPARE(fileEntries[1], c.openWorkAction);
     QVERIFY(fileEntries[2]->isSeparator());
-    QCOMPARE(fileEntries[3], c.eexit);
+    QCOMPARE(fileEntries[3], c.exitAction);
     for (QAction *entry : fileEntries)
         QVERIFY(entry->isVisible());
-    QCOMPARE(c.fsave->text(), u"ファイル保存"_qs);
-    QCOMPARE(c.fload->text(), u"ファイル読込"_qs);
-    QCOMPARE(c.listrclk->actions().size(), 3);
+    QCOMPARE(c.saveWorkAction->text(), u"ファイル保存"_qs);
+    QCOMPARE(c.openWorkAction->text(), u"ファイル読込"_qs);
+    QCOMPARE(c.unusedListMenu->actions().size(), 3);
 
     // Exactly one option selected at a time.
-    c.Option[3]->click();
-    QVERIFY(c.Option[3]->isChecked() && !c.Option[0]->isChecked());
+    c.backgroundOptions[3]->click();
+    QVERIFY(c.backgroundOptions[3]->isChecked() && !c.backgroundOptions[0]->isChecked());
 }
 
 void TestMainWindow::keyboardCycleOfTwoBowlers()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text3->setFocus();
+    c.nameBox->setFocus();
 
     const QString game = QStringLiteral(".7.90..08816...7.\r");
     QString expected = headerRow();
     for (const QString &name : {QStringLiteral("Aki"), QStringLiteral("Bo")}) {
-        QCOMPARE(focused(), c.Text3);
-        c.Text3->selectAll();
+        QCOMPARE(focused(), c.nameBox);
+        c.nameBox->selectAll();
         typeKeys(name + QStringLiteral("\r"));
-        QCOMPARE(focused(), c.Text2[0]);
+        QCOMPARE(focused(), c.throwBoxes[0]);
         typeKeys(game);
-        QCOMPARE(c.Label5->text(), QStringLiteral("170"));
-        QCOMPARE(c.Text2[0]->text(), QStringLiteral(u"×"));
-        QCOMPARE(c.Text2[14]->text(), QStringLiteral("6"));
-        QCOMPARE(focused(), c.Command5);
+        QCOMPARE(c.totalCell->text(), QStringLiteral("170"));
+        QCOMPARE(c.throwBoxes[0]->text(), QStringLiteral(u"×"));
+        QCOMPARE(c.throwBoxes[14]->text(), QStringLiteral("6"));
+        QCOMPARE(focused(), c.makeRowsButton);
         press(Qt::Key_Space); // テーブル作成
-        QCOMPARE(focused(), c.Command7);
+        QCOMPARE(focused(), c.appendButton);
         press(Qt::Key_Space); // テーブル追加
-        QCOMPARE(focused(), c.Command3);
+        QCOMPARE(focused(), c.clearButton);
 
         // What the same keys give on a windowless sheet.
         ScoreSheet sheet;
-        sheet.Text3 = name;
+        sheet.bowler = name;
         sheet.focus = FocusTarget::throwBox(0);
-        KeyDriver(sheet).type(game);
+        fixtures::SheetTyper(sheet).type(game);
         makeRows(sheet);
-        QCOMPARE(m_window->currentRows(), sheet.Text1);
-        expected += QStringLiteral("\r\n\r\n") + sheet.Text1;
+        QCOMPARE(m_window->currentRows(), sheet.gameRows);
+        expected += QStringLiteral("\r\n\r\n") + sheet.gameRows;
 
         press(Qt::Key_Space); // クリア
     }
-    QCOMPARE(focused(), c.Text3);
-    QCOMPARE(c.Text3->text(), QStringLiteral("Bo"));
-    QVERIFY(c.Text2[0]->text().isEmpty() && c.Label5->text().isEmpty());
+    QCOMPARE(focused(), c.nameBox);
+    QCOMPARE(c.nameBox->text(), QStringLiteral("Bo"));
+    QVERIFY(c.throwBoxes[0]->text().isEmpty() && c.totalCell->text().isEmpty());
     QVERIFY(m_window->currentRows().isEmpty());
     QCOMPARE(m_window->collectedTable(), expected);
 }
@@ -333,46 +333,46 @@ void TestMainWindow::keypadDecimalUnderCommaLayout()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text2[0]->setFocus();
+    c.throwBoxes[0]->setFocus();
     press(Qt::Key_Comma, Qt::KeypadModifier);
-    QCOMPARE(c.Text2[0]->text(), QStringLiteral(u"×"));
-    QCOMPARE(c.Label7[0]->text(), QStringLiteral("10"));
-    QCOMPARE(c.Label7[1]->text(), QStringLiteral("0"));
-    QCOMPARE(focused(), c.Text2[2]);
+    QCOMPARE(c.throwBoxes[0]->text(), QStringLiteral(u"×"));
+    QCOMPARE(c.pinCells[0]->text(), QStringLiteral("10"));
+    QCOMPARE(c.pinCells[1]->text(), QStringLiteral("0"));
+    QCOMPARE(focused(), c.throwBoxes[2]);
 
     // In the name box the key is typed as ".".
-    c.Text3->setFocus();
+    c.nameBox->setFocus();
     press(Qt::Key_Comma, Qt::KeypadModifier);
-    QCOMPARE(c.Text3->text(), QStringLiteral("."));
+    QCOMPARE(c.nameBox->text(), QStringLiteral("."));
 }
 
 void TestMainWindow::lettersAndBackspaceInAThrowBox()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text2[3]->setFocus();
-    QTest::keyClicks(c.Text2[3], QStringLiteral("a"));
-    QCOMPARE(c.Text2[3]->text(), QStringLiteral("a"));
-    QCOMPARE(focused(), c.Text2[4]);
-    QVERIFY(c.Label7[3]->text().isEmpty());
+    c.throwBoxes[3]->setFocus();
+    QTest::keyClicks(c.throwBoxes[3], QStringLiteral("a"));
+    QCOMPARE(c.throwBoxes[3]->text(), QStringLiteral("a"));
+    QCOMPARE(focused(), c.throwBoxes[4]);
+    QVERIFY(c.pinCells[3]->text().isEmpty());
 
-    c.Text2[3]->setFocus();
-    c.Text2[3]->end(false);
+    c.throwBoxes[3]->setFocus();
+    c.throwBoxes[3]->end(false);
     press(Qt::Key_Backspace);
-    QVERIFY(c.Text2[3]->text().isEmpty());
-    QCOMPARE(focused(), c.Text2[4]);
+    QVERIFY(c.throwBoxes[3]->text().isEmpty());
+    QCOMPARE(focused(), c.throwBoxes[4]);
 
     // A digit shows in the box that received it while the caret waits in the next.
-    c.Text2[6]->setFocus();
+    c.throwBoxes[6]->setFocus();
     press(Qt::Key_4);
-    QCOMPARE(c.Text2[6]->text(), QStringLiteral("4"));
-    QCOMPARE(c.Label7[6]->text(), QStringLiteral("4"));
-    QCOMPARE(focused(), c.Text2[7]);
+    QCOMPARE(c.throwBoxes[6]->text(), QStringLiteral("4"));
+    QCOMPARE(c.pinCells[6]->text(), QStringLiteral("4"));
+    QCOMPARE(focused(), c.throwBoxes[7]);
 
     // Arrows keep their meaning and do not move to the next box.
-    c.Text2[6]->setFocus();
+    c.throwBoxes[6]->setFocus();
     press(Qt::Key_Left);
-    QCOMPARE(focused(), c.Text2[6]);
+    QCOMPARE(focused(), c.throwBoxes[6]);
 }
 
 void TestMainWindow::pasteOrDropKeysTheText_data()
@@ -388,47 +388,47 @@ void TestMainWindow::pasteOrDropKeysTheText()
     QFETCH(QString, how);
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Command3->click(); // クリア
-    QCOMPARE(focused(), c.Text3);
+    c.clearButton->click(); // クリア
+    QCOMPARE(focused(), c.nameBox);
     QApplication::clipboard()->setText(QStringLiteral("9"));
 
     if (how == QStringLiteral("drop")) {
         // Dropped onto the box while the focus is still in the name box.
         QMimeData text;
         text.setText(QStringLiteral("9"));
-        const QPointF at = c.Text2[0]->rect().center();
+        const QPointF at = c.throwBoxes[0]->rect().center();
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton,
                               Qt::NoModifier);
-        QApplication::sendEvent(c.Text2[0], &enter);
+        QApplication::sendEvent(c.throwBoxes[0], &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(c.Text2[0], &drop);
+        QApplication::sendEvent(c.throwBoxes[0], &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(drop.dropAction(), Qt::CopyAction); // the source keeps its text
     } else if (how == QStringLiteral("menu")) {
-        QMenu *menu = openContextMenu(c.Text2[0]);
+        QMenu *menu = openContextMenu(c.throwBoxes[0]);
         QVERIFY(menu);
         QAction *paste = menuEntry(menu, QStringLiteral("&Paste"));
         QVERIFY(paste && paste->isEnabled());
         clickEntry(menu, paste);
         QTRY_VERIFY(!menu->isVisible());
     } else {
-        c.Text2[0]->setFocus();
+        c.throwBoxes[0]->setFocus();
         if (how == QStringLiteral("Ctrl+V"))
             press(Qt::Key_V, Qt::ControlModifier);
         else
             press(Qt::Key_Insert, Qt::ShiftModifier);
     }
-    QCOMPARE(c.Text2[0]->text(), QStringLiteral("9"));
-    QCOMPARE(c.Label7[0]->text(), QStringLiteral("9"));
-    QCOMPARE(focused(), c.Text2[1]);
+    QCOMPARE(c.throwBoxes[0]->text(), QStringLiteral("9"));
+    QCOMPARE(c.pinCells[0]->text(), QStringLiteral("9"));
+    QCOMPARE(focused(), c.throwBoxes[1]);
 
-    c.Text2[2]->setFocus();
+    c.throwBoxes[2]->setFocus();
     typeKeys(QStringLiteral("34"));
-    c.Command2->click(); // 計算
-    QCOMPARE(c.Label4[0]->text(), QStringLiteral("9"));
-    QCOMPARE(c.Label4[1]->text(), QStringLiteral("16"));
-    QCOMPARE(c.Label5->text(), QStringLiteral("16"));
+    c.calculateButton->click(); // 計算
+    QCOMPARE(c.frameCells[0]->text(), QStringLiteral("9"));
+    QCOMPARE(c.frameCells[1]->text(), QStringLiteral("16"));
+    QCOMPARE(c.totalCell->text(), QStringLiteral("16"));
 }
 
 void TestMainWindow::pastedTextTravelsAsTyped_data()
@@ -453,12 +453,12 @@ void TestMainWindow::pastedTextTravelsAsTyped()
     showWindow();
     const MainControls &c = m_window->controls();
     QApplication::clipboard()->setText(pasted);
-    c.Text2[slot]->setFocus();
+    c.throwBoxes[slot]->setFocus();
     press(Qt::Key_V, Qt::ControlModifier);
 
     ScoreSheet expected;
     expected.focus = FocusTarget::throwBox(slot);
-    KeyDriver(expected).type(typed);
+    fixtures::SheetTyper(expected).type(typed);
     QCOMPARE(shownSheet(), expected);
 }
 
@@ -483,7 +483,7 @@ void TestMainWindow::undoRedoAndCutLeaveTheBox()
     QFETCH(bool, afterUndo);
     showWindow();
     const MainControls &c = m_window->controls();
-    QLineEdit *box = c.Text2[0];
+    QLineEdit *box = c.throwBoxes[0];
     box->setFocus();
     typeKeys(QStringLiteral("9"));
     QCOMPARE(box->text(), QStringLiteral("9"));
@@ -507,7 +507,7 @@ void TestMainWindow::undoRedoAndCutLeaveTheBox()
         QTest::keySequence(box, keys);
     }
     QCOMPARE(box->text(), before);
-    QCOMPARE(c.Label7[0]->text(), QStringLiteral("9"));
+    QCOMPARE(c.pinCells[0]->text(), QStringLiteral("9"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     QCOMPARE(focused(), box);
 }
@@ -516,39 +516,39 @@ void TestMainWindow::enterInRowsBoxMovesOn()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text1->setFocus();
-    QTest::keyClicks(c.Text1, QStringLiteral("ab"));
+    c.rowsBox->setFocus();
+    QTest::keyClicks(c.rowsBox, QStringLiteral("ab"));
     press(Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(c.Text1->toPlainText(), QStringLiteral("ab"));
-    QCOMPARE(focused(), c.Command7);
+    QCOMPARE(c.rowsBox->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(focused(), c.appendButton);
 }
 
 void TestMainWindow::tabFromNameBoxGoesToFirstThrowBox()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text3->setFocus();
+    c.nameBox->setFocus();
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), c.Text2[0]);
-    c.Command2->setFocus();
+    QCOMPARE(focused(), c.throwBoxes[0]);
+    c.calculateButton->setFocus();
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), c.Text3);
+    QCOMPARE(focused(), c.nameBox);
 }
 
 void TestMainWindow::headerAndRebuild()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.SSTab1->setCurrentIndex(1);
-    c.Command9->click();
+    c.tabs->setCurrentIndex(1);
+    c.addHeaderButton->click();
     QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n") + headerRow());
-    c.Command8->click();
+    c.rebuildButton->click();
     QCOMPARE(m_window->collectedTable(), headerRow());
 
     // Hand edits in the table stay and later appends go after them.
-    c.Text7->moveCursor(QTextCursor::End);
-    QTest::keyClicks(c.Text7, QStringLiteral("<!-- note -->"));
-    c.Command9->click();
+    c.tableBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(c.tableBox, QStringLiteral("<!-- note -->"));
+    c.addHeaderButton->click();
     QCOMPARE(m_window->collectedTable(),
              headerRow() + QStringLiteral("<!-- note -->\r\n") + headerRow());
 }
@@ -561,19 +561,19 @@ void TestMainWindow::writePageThroughTheButton()
     showWindow();
     const MainControls &c = m_window->controls();
 
-    c.Text3->setFocus();
+    c.nameBox->setFocus();
     typeKeys(QStringLiteral(u"Aki\r.7.90..08816...7.\r"));
     press(Qt::Key_Space);
     press(Qt::Key_Space);
-    c.Option[2]->click();
-    c.Text6->setText(QStringLiteral(u"　"));
-    c.Command4->click();
+    c.backgroundOptions[2]->click();
+    c.titleBox->setText(QStringLiteral(u"　"));
+    c.writePageButton->click();
 
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral(u"作成しました。"));
     QCOMPARE(shown[0].title, QStringLiteral("Pinrolla"));
-    QCOMPARE(c.Text6->text(), QStringLiteral(u"ボーリングスコアＨＰ"));
+    QCOMPARE(c.titleBox->text(), QStringLiteral(u"ボーリングスコアＨＰ"));
 
     QFile file(base + QStringLiteral("/index.html"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -593,15 +593,15 @@ void TestMainWindow::writePageFailsForMissingDirectory()
     storeBaseDirectory(missing);
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text6->setText(QString());
-    c.Command4->click();
+    c.titleBox->setText(QString());
+    c.writePageButton->click();
 
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].text.startsWith(QStringLiteral(u"ファイルを作成できませんでした。\r\n") +
                                      missing + QDir::separator() +
                                      QStringLiteral("index.html\r\n")));
-    QCOMPARE(c.Text6->text(), QString()); // a failed open changes no field
+    QCOMPARE(c.titleBox->text(), QString()); // a failed open changes no field
     QVERIFY(!QFileInfo::exists(missing));
 }
 
@@ -609,32 +609,33 @@ void TestMainWindow::emptyFileNameAsksForOne()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text4->clear();
-    c.Text6->clear();
-    c.Command4->click();
+    c.fileNameBox->clear();
+    c.titleBox->clear();
+    c.writePageButton->click();
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral(u"右下のｈｔｍｌファイル名を入れてください。"));
-    QCOMPARE(c.Text6->text(), QString());
+    QCOMPARE(c.titleBox->text(), QString());
 }
 
 void TestMainWindow::addressShortcuts()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Option[1]->click();
-    c.Text5->setText(QStringLiteral("typed before"));
+    c.backgroundOptions[1]->click();
+    c.backgroundImageBox->setText(QStringLiteral("typed before"));
 
-    QTest::mouseClick(c.Label16, Qt::LeftButton);
-    QCOMPARE(c.Text5->text(), QStringLiteral("typed before")); // a single click does nothing
-    QTest::mouseDClick(c.Label16, Qt::LeftButton);
-    QCOMPARE(c.Text5->text(), ExampleImageAddress);
-    QVERIFY(c.Option[8]->isChecked());
-    QVERIFY(!c.Option[1]->isChecked());
+    QTest::mouseClick(c.exampleImageLabel, Qt::LeftButton);
+    QCOMPARE(c.backgroundImageBox->text(),
+             QStringLiteral("typed before")); // a single click does nothing
+    QTest::mouseDClick(c.exampleImageLabel, Qt::LeftButton);
+    QCOMPARE(c.backgroundImageBox->text(), ExampleImageAddress);
+    QVERIFY(c.backgroundOptions[8]->isChecked());
+    QVERIFY(!c.backgroundOptions[1]->isChecked());
 
-    c.Text9->setText(QStringLiteral("http://mine.example/"));
-    QTest::mouseClick(c.Label25, Qt::LeftButton);
-    QCOMPARE(c.Text9->text(), MakerHomePage);
+    c.backLinkBox->setText(QStringLiteral("http://mine.example/"));
+    QTest::mouseClick(c.exampleBackLinkLabel, Qt::LeftButton);
+    QCOMPARE(c.backLinkBox->text(), MakerHomePage);
 }
 
 void TestMainWindow::baseDirectoryOpensFileBrowser_data()
@@ -654,7 +655,7 @@ void TestMainWindow::baseDirectoryOpensFileBrowser()
     if (!stored.isEmpty())
         storeBaseDirectory(stored);
     showWindow();
-    QTest::mouseClick(m_window->controls().Label1, Qt::LeftButton);
+    QTest::mouseClick(m_window->controls().baseDirectoryLabel, Qt::LeftButton);
     QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(opened)});
     QVERIFY(MessageBox::takeShown().isEmpty());
 }
@@ -663,8 +664,8 @@ void TestMainWindow::copyToClipboardUsesCrLf()
 {
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text1->setPlainText(QStringLiteral("<tr>\n</tr>"));
-    c.Command6->click();
+    c.rowsBox->setPlainText(QStringLiteral("<tr>\n</tr>"));
+    c.copyButton->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<tr>\r\n</tr>"));
 }
 
@@ -690,28 +691,28 @@ void TestMainWindow::nameReachesEveryOutputUnchanged()
     storeBaseDirectory(base);
     showWindow();
     const MainControls &c = m_window->controls();
-    c.Text3->setText(name);
-    QCOMPARE(c.Text3->text(), name);
+    c.nameBox->setText(name);
+    QCOMPARE(c.nameBox->text(), name);
 
     ScoreSheet sheet;
-    sheet.Text3 = name;
+    sheet.bowler = name;
     calculate(sheet);
     makeRows(sheet);
-    QVERIFY(sheet.Text1.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>")));
+    QVERIFY(sheet.gameRows.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>")));
 
-    c.Command2->click(); // 計算
-    c.Command5->click(); // テーブル作成
-    QCOMPARE(m_window->currentRows(), sheet.Text1);
-    c.Command7->click(); // テーブル追加
-    QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n\r\n") + sheet.Text1);
-    c.Command6->click(); // ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ
-    QCOMPARE(QApplication::clipboard()->text(), sheet.Text1);
+    c.calculateButton->click(); // 計算
+    c.makeRowsButton->click();  // テーブル作成
+    QCOMPARE(m_window->currentRows(), sheet.gameRows);
+    c.appendButton->click(); // テーブル追加
+    QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n\r\n") + sheet.gameRows);
+    c.copyButton->click(); // ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ
+    QCOMPARE(QApplication::clipboard()->text(), sheet.gameRows);
 
     // テーブル作成 again reads the rows box back before it appends.
-    c.Command5->click();
-    QCOMPARE(m_window->currentRows(), sheet.Text1 + gameRows(sheet));
+    c.makeRowsButton->click();
+    QCOMPARE(m_window->currentRows(), sheet.gameRows + gameRows(sheet));
 
-    c.Command4->click(); // html 作成
+    c.writePageButton->click(); // html 作成
     QCOMPARE(MessageBox::takeShown().size(), 1);
     QFile file(base + QStringLiteral("/index.html"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -731,10 +732,10 @@ void TestMainWindow::chooserAndAboutBoxOpenOnceAndCloseWithTheWindow()
         return count;
     };
 
-    c.Command1->click();
-    c.Command1->click();
-    c.about->trigger();
-    c.about->trigger();
+    c.chooseDirectoryButton->click();
+    c.chooseDirectoryButton->click();
+    c.aboutAction->trigger();
+    c.aboutAction->trigger();
     QVERIFY(m_window->chooser() && m_window->chooser()->isVisible());
     QVERIFY(m_window->aboutBox() && m_window->aboutBox()->isVisible());
     QCOMPARE(openWindows(), 3);

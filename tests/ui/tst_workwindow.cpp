@@ -65,8 +65,8 @@ void typeKeys(const QString &keys)
 void keyGame(MainWindow &window, const QString &name, const QString &throws)
 {
     // クリア keeps the name: the next one is typed over it.
-    window.controls().Text3->setFocus();
-    window.controls().Text3->selectAll();
+    window.controls().nameBox->setFocus();
+    window.controls().nameBox->selectAll();
     typeKeys(name);
     typeKeys(u"\r"_qs + throws + u"\r  "_qs);
 }
@@ -79,11 +79,11 @@ void keyTwoGames(MainWindow &window)
     keyGame(window, u"山田\u2029一郎"_qs, u".7.90..08816...7."_qs);
     typeKeys(u" "_qs); // クリア
     keyGame(window, u"A\u00a0B"_qs, u"9.8.7.6.5.4.3.2.1.9.9"_qs);
-    c.Option[4]->click();
-    c.Text6->setText(u"　月例会　"_qs);
-    c.Text9->setText(u"http://bowl.example/"_qs);
-    c.Text4->setText(u"kekka.html"_qs);
-    c.Text5->setText(u"http://bowl.example/back.gif"_qs);
+    c.backgroundOptions[4]->click();
+    c.titleBox->setText(u"　月例会　"_qs);
+    c.backLinkBox->setText(u"http://bowl.example/"_qs);
+    c.fileNameBox->setText(u"kekka.html"_qs);
+    c.backgroundImageBox->setText(u"http://bowl.example/back.gif"_qs);
 }
 
 bool activate(QWidget *window)
@@ -184,16 +184,16 @@ void TestWorkWindow::saveThenOpenInANewWindow()
     MainWindow &first = showWindow();
     keyTwoGames(first);
     const Work keyed = first.currentWork();
-    QCOMPARE(keyed.sheet.Label5, u"154"_qs);
+    QCOMPARE(keyed.sheet.total, u"154"_qs);
     QVERIFY(keyed.Text7.contains(u"山田\u2029一郎"_qs));
 
     // A name without a suffix gets the work file's own.
     FileDialog::setNextFileName(m_folder.filePath(u"月例会"_qs));
-    first.controls().fsave->trigger();
+    first.controls().saveWorkAction->trigger();
     const QList<FileDialog::Shown> saveDialog = FileDialog::takeShown();
     QCOMPARE(saveDialog.size(), 1);
     QVERIFY(saveDialog[0].save);
-    QCOMPARE(saveDialog[0].folder, first.controls().Label1->text());
+    QCOMPARE(saveDialog[0].folder, first.controls().baseDirectoryLabel->text());
     QCOMPARE(saveDialog[0].filter, u"Pinrolla 作業ファイル (*.pinrolla)"_qs);
     QVERIFY(MessageBox::takeShown().isEmpty());
     const QString saved = m_folder.filePath(u"月例会.pinrolla"_qs);
@@ -203,7 +203,7 @@ void TestWorkWindow::saveThenOpenInANewWindow()
     MainWindow second;
     QVERIFY(activate(&second));
     FileDialog::setNextFileName(saved);
-    second.controls().fload->trigger();
+    second.controls().openWorkAction->trigger();
     QVERIFY(MessageBox::takeShown().isEmpty()); // nothing to discard in a fresh window
     const QList<FileDialog::Shown> openDialog = FileDialog::takeShown();
     QCOMPARE(openDialog.size(), 1);
@@ -216,18 +216,18 @@ void TestWorkWindow::saveThenOpenInANewWindow()
     const MainControls &a = first.controls();
     const MainControls &b = second.controls();
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        QCOMPARE(b.Text2[k]->text(), a.Text2[k]->text());
-        QCOMPARE(b.Label7[k]->text(), a.Label7[k]->text());
+        QCOMPARE(b.throwBoxes[k]->text(), a.throwBoxes[k]->text());
+        QCOMPARE(b.pinCells[k]->text(), a.pinCells[k]->text());
     }
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        QCOMPARE(b.Label4[f]->text(), a.Label4[f]->text());
-    QCOMPARE(b.Text3->text(), a.Text3->text());
-    QCOMPARE(b.Label5->text(), a.Label5->text());
+        QCOMPARE(b.frameCells[f]->text(), a.frameCells[f]->text());
+    QCOMPARE(b.nameBox->text(), a.nameBox->text());
+    QCOMPARE(b.totalCell->text(), a.totalCell->text());
     QCOMPARE(second.currentRows(), first.currentRows());
     QCOMPARE(second.collectedTable(), first.collectedTable());
-    QCOMPARE(b.Text6->text(), u"　月例会　"_qs);
-    QVERIFY(b.Option[4]->isChecked() && !b.Option[0]->isChecked());
-    QTRY_COMPARE(focused(), b.Text3);
+    QCOMPARE(b.titleBox->text(), u"　月例会　"_qs);
+    QVERIFY(b.backgroundOptions[4]->isChecked() && !b.backgroundOptions[0]->isChecked());
+    QTRY_COMPARE(focused(), b.nameBox);
     QVERIFY(!second.workKeeper().hasUnsettledChanges());
 }
 
@@ -239,7 +239,7 @@ void TestWorkWindow::openedSheetIsTheOneScored()
     keyGame(first, u"Ｈ"_qs, u".7.90..08816...7."_qs);
     const QString saved = m_folder.filePath(u"game.pinrolla"_qs);
     FileDialog::setNextFileName(saved);
-    first.controls().fsave->trigger();
+    first.controls().saveWorkAction->trigger();
     const Work keyed = first.currentWork();
 
     MainWindow second;
@@ -247,12 +247,12 @@ void TestWorkWindow::openedSheetIsTheOneScored()
     keyGame(second, u"Ｉ"_qs, u"9090909090909090909090"_qs);
     second.workKeeper().settled();
     FileDialog::setNextFileName(saved);
-    second.controls().fload->trigger();
+    second.controls().openWorkAction->trigger();
     QVERIFY(second.currentWork() == keyed);
 
-    second.controls().Command2->click(); // 計算
+    second.controls().calculateButton->click(); // 計算
     QVERIFY(second.currentWork() == keyed);
-    QCOMPARE(second.controls().Label5->text(), u"170"_qs);
+    QCOMPARE(second.controls().totalCell->text(), u"170"_qs);
 }
 
 void TestWorkWindow::openingRefusedFilesChangesNothing_data()
@@ -291,7 +291,7 @@ void TestWorkWindow::openingRefusedFilesChangesNothing()
     window.workKeeper().settled(); // nothing to discard: no question first
 
     FileDialog::setNextFileName(path);
-    window.controls().fload->trigger();
+    window.controls().openWorkAction->trigger();
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(!shown[0].question);
@@ -313,19 +313,19 @@ void TestWorkWindow::failedSaveKeepsTheOlderFile()
     keyTwoGames(window);
     const QString path = m_folder.filePath(u"work.pinrolla"_qs);
     FileDialog::setNextFileName(path);
-    window.controls().fsave->trigger();
+    window.controls().saveWorkAction->trigger();
     const QByteArray older = fixtures::fileBytes(path);
     QVERIFY(older.size() > 1000);
 
     // More games make a bigger file than the file-size limit lets through.
     for (int i = 0; i < 20; ++i)
-        window.controls().Command7->click();
+        window.controls().appendButton->click();
     QVERIFY(window.workKeeper().hasUnsettledChanges());
     {
         const fixtures::FileSizeLimit limit(older.size() + 100);
         QVERIFY(limit.isActive());
         FileDialog::setNextFileName(path);
-        window.controls().fsave->trigger();
+        window.controls().saveWorkAction->trigger();
     }
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
@@ -353,7 +353,7 @@ void TestWorkWindow::openAsksBeforeDiscardingUnsavedWork()
     // No (the default) keeps the work and shows no dialog.
     MessageBox::setNextAnswer(MessageBox::Answer::No);
     FileDialog::setNextFileName(other);
-    window.controls().fload->trigger();
+    window.controls().openWorkAction->trigger();
     QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, u"保存されていない作業があります。破棄して読み込みますか？"_qs);
@@ -365,21 +365,21 @@ void TestWorkWindow::openAsksBeforeDiscardingUnsavedWork()
 
     // Yes opens the file.
     MessageBox::setNextAnswer(MessageBox::Answer::Yes);
-    window.controls().fload->trigger();
+    window.controls().openWorkAction->trigger();
     QCOMPARE(MessageBox::takeShown().size(), 1);
     QCOMPARE(FileDialog::takeShown().size(), 1);
     QVERIFY(window.currentWork() == Work{});
 
     // Written as a page, the work is safe: no question.
     keyGame(window, u"Ｃ"_qs, u"72"_qs);
-    window.controls().Text4->setText(u"page.html"_qs);
+    window.controls().fileNameBox->setText(u"page.html"_qs);
     const QString pageFolder = m_folder.filePath(u"pages"_qs);
     QVERIFY(QDir().mkpath(pageFolder));
-    window.controls().Label1->setText(pageFolder);
-    window.controls().Command4->click();
+    window.controls().baseDirectoryLabel->setText(pageFolder);
+    window.controls().writePageButton->click();
     QCOMPARE(MessageBox::takeShown().value(0).text, u"作成しました。"_qs);
     FileDialog::setNextFileName(other);
-    window.controls().fload->trigger();
+    window.controls().openWorkAction->trigger();
     QVERIFY(MessageBox::takeShown().isEmpty());
     QCOMPARE(FileDialog::takeShown().size(), 1);
 }
@@ -419,8 +419,8 @@ void TestWorkWindow::killedProgramGetsItsWorkBack()
     QCOMPARE(icon, QMessageBox::Question);
     QVERIFY(window.currentWork() == expected.file.work);
     QCOMPARE(window.collectedTable(), expected.file.work.Text7);
-    QCOMPARE(window.controls().Label5->text(), u"154"_qs);
-    QVERIFY(window.controls().Option[4]->isChecked());
+    QCOMPARE(window.controls().totalCell->text(), u"154"_qs);
+    QVERIFY(window.controls().backgroundOptions[4]->isChecked());
     // Still unsaved: closing now and starting again offers it again.
     QVERIFY(window.workKeeper().hasUnsettledChanges());
 }
@@ -431,8 +431,8 @@ void TestWorkWindow::writtenPageIsNotOfferedAgain()
         MainWindow &window = showWindow();
         window.startKeepingWork(recoveryFolder());
         keyGame(window, u"Ｄ"_qs, u"81"_qs);
-        window.controls().Label1->setText(m_folder.path());
-        window.controls().Command4->click();
+        window.controls().baseDirectoryLabel->setText(m_folder.path());
+        window.controls().writePageButton->click();
         QCOMPARE(MessageBox::takeShown().value(0).text, u"作成しました。"_qs);
         window.close();
         m_window.reset();
@@ -440,7 +440,7 @@ void TestWorkWindow::writtenPageIsNotOfferedAgain()
     MainWindow &next = showWindow();
     next.startKeepingWork(recoveryFolder());
     QVERIFY(MessageBox::takeShown().isEmpty());
-    QCOMPARE(next.controls().Text3->text(), QString());
+    QCOMPARE(next.controls().nameBox->text(), QString());
 }
 
 void TestWorkWindow::answeringNoKeepsACopyToOpen()
@@ -461,13 +461,13 @@ void TestWorkWindow::answeringNoKeepsACopyToOpen()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].icon, MessageBox::Icon::Question);
     QCOMPARE(shown[0].defaultAnswer, MessageBox::Answer::Yes);
-    QCOMPARE(next.controls().Text3->text(), QString());
+    QCOMPARE(next.controls().nameBox->text(), QString());
 
     // The work set aside opens like any work file.
     const QString copy = next.workKeeper().previousPath();
     QVERIFY(QFile::exists(copy));
     FileDialog::setNextFileName(copy);
-    next.controls().fload->trigger();
+    next.controls().openWorkAction->trigger();
     QVERIFY(next.currentWork() == keyed);
 }
 
@@ -496,12 +496,12 @@ void TestWorkWindow::failingAutosaveSaysSoOnce()
     QTRY_VERIFY((shown += MessageBox::takeShown()).size() == 1);
     QVERIFY(shown[0].text.startsWith(u"作業内容を自動保存できませんでした。\r\n"_qs +
                                      QDir::toNativeSeparators(folder) + u"\r\n"_qs));
-    window.controls().Text6->setText(u"次の変更"_qs);
+    window.controls().titleBox->setText(u"次の変更"_qs);
     QTest::qWait(200);
     QVERIFY(MessageBox::takeShown().isEmpty());
     // The program goes on with all its work.
-    QCOMPARE(window.controls().Text3->text(), u"Ｆ"_qs);
-    QCOMPARE(window.controls().Label5->text(), u"9"_qs);
+    QCOMPARE(window.controls().nameBox->text(), u"Ｆ"_qs);
+    QCOMPARE(window.controls().totalCell->text(), u"9"_qs);
 }
 
 int main(int argc, char *argv[])

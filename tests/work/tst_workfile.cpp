@@ -73,7 +73,7 @@ void TestWorkFile::roundTrip()
     const WorkFile::ReadResult read = WorkFile::fromJson(file.toJson());
     QCOMPARE(read.status, WorkFile::Status::Read);
     QVERIFY(read.file.work == work);
-    QCOMPARE(read.file.work.sheet.Text1, work.sheet.Text1);
+    QCOMPARE(read.file.work.sheet.gameRows, work.sheet.gameRows);
     QCOMPARE(read.file.settled, settled);
 }
 

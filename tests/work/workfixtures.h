@@ -10,16 +10,16 @@ inline pinrolla::Work busyWork()
     using namespace pinrolla;
     Work work;
     ScoreSheet &sheet = work.sheet;
-    sheet.Text3 = QStringLiteral(u"山田\u00a0太郎\u2028\u2029\ufdd0\ufdd1") + QChar(0xD800) +
-                  QStringLiteral("\"\\");
+    sheet.bowler = QStringLiteral(u"山田\u00a0太郎\u2028\u2029\ufdd0\ufdd1") + QChar(0xD800) +
+                   QStringLiteral("\"\\");
     for (int k = 0; k < ScoreSheet::ThrowCount; ++k) {
-        sheet.Text2[k] = k % 2 ? mark::Spare : QString::number(k % 10);
-        sheet.Label7[k] = QString::number(k % 11);
+        sheet.throws[k] = k % 2 ? mark::Spare : QString::number(k % 10);
+        sheet.pins[k] = QString::number(k % 11);
     }
     for (int f = 0; f < ScoreSheet::FrameCount; ++f)
-        sheet.Label4[f] = QString::number(17 * (f + 1));
-    sheet.Label5 = QStringLiteral("170");
-    sheet.Text1 = QStringLiteral("<tr>\r\n<td>a</td>\r\n</tr>\r\n\r\nlone\rcr\nlf\u0000end");
+        sheet.frameScores[f] = QString::number(17 * (f + 1));
+    sheet.total = QStringLiteral("170");
+    sheet.gameRows = QStringLiteral("<tr>\r\n<td>a</td>\r\n</tr>\r\n\r\nlone\rcr\nlf\u0000end");
     work.Text7 = QStringLiteral(u"<tr>\r\n<td>×</td>\r\n</tr>\r\n😀");
     work.Text4 = QStringLiteral(u" index.html\u3000");
     work.Text5 = QStringLiteral("http://example.invalid/back.gif");

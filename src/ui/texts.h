@@ -1,0 +1,47 @@
+#pragma once
+
+#include "text/linebreaks.h"
+
+#include <QString>
+
+// The sentences the windows say to the user: messages, questions and dialog captions.
+// The libraries give reasons; these are what the windows put around them.
+namespace pinrolla::texts {
+
+// Main window
+inline const QString NeedFileName = QStringLiteral(u"右下のｈｔｍｌファイル名を入れてください。");
+inline const QString PageWritten = QStringLiteral(u"作成しました。");
+inline const QString PageNotWritten = QStringLiteral(u"ファイルを作成できませんでした。");
+inline const QString CopyFailed = QStringLiteral(u"クリップボードにコピーできませんでした。");
+inline const QString FileBrowserFailed =
+    QStringLiteral(u"ファイルブラウザを起動できませんでした。");
+
+// Work files and recovery
+inline const QString SaveWorkCaption = QStringLiteral(u"ファイル保存");
+inline const QString OpenWorkCaption = QStringLiteral(u"ファイル読込");
+inline const QString WorkFileFilter = QStringLiteral(u"Pinrolla 作業ファイル (*.pinrolla)");
+inline const QString AllFilesFilter = QStringLiteral(u"すべてのファイル (*)");
+inline const QString WorkNotSaved = QStringLiteral(u"ファイルを保存できませんでした。");
+inline const QString WorkNotRead = QStringLiteral(u"作業ファイルを読み込めませんでした。");
+inline const QString RestoreQuestion =
+    QStringLiteral(u"前回の作業内容が保存されていません。復元しますか？");
+inline const QString DiscardQuestion =
+    QStringLiteral(u"保存されていない作業があります。破棄して読み込みますか？");
+inline const QString AutosaveFailed = QStringLiteral(u"作業内容を自動保存できませんでした。");
+// Followed by CR LF and the files, one per line.
+inline const QString OtherWorkSetAside =
+    QStringLiteral(u"ほかにも保存されていない作業がありました。次のファイルに残してあります。"
+                   u"「ファイル読込」で開けます。");
+
+inline QString replaceQuestion(const QString &path)
+{
+    return QStringLiteral(u"%1 は既に存在します。置き換えますか？").arg(path);
+}
+
+// A failure as the user reads it: what failed, CR LF, the path, CR LF, why.
+inline QString failureMessage(const QString &message, const QString &path, const QString &reason)
+{
+    return message + CrLf + path + CrLf + reason;
+}
+
+} // namespace pinrolla::texts
