@@ -64,10 +64,10 @@ int main(int argc, char *argv[])
             }
         }
     }
-    const qsizetype expected =
-        pinrolla::headerRow().size() +
-        (sizes.back() + 1 + SteadyClicks) * pinrolla::appendedGame(window.currentRows()).size();
-    if (window.collectedTable().size() != expected) {
+    const qsizetype expected = pinrolla::headerRow().size() +
+                               (sizes.back() + 1 + SteadyClicks) *
+                                   pinrolla::appendedGame(window.session().sheet().gameRows).size();
+    if (window.session().table().size() != expected) {
         bench::progress(QStringLiteral("the collected table has an unexpected size"));
         return 1;
     }

@@ -50,12 +50,12 @@ int main(int argc, char *argv[])
         return 1;
     const auto &c = window.controls();
 
-    pinrolla::Work work = window.currentWork();
+    pinrolla::Work work = window.session().work();
     const QString game = pinrolla::appendedGame(bench::workedExampleRows());
-    work.Text7 = pinrolla::headerRow();
+    work.table = pinrolla::headerRow();
     for (int i = 0; i < 1000; ++i)
-        work.Text7 += game;
-    window.showWork(work);
+        work.table += game;
+    window.session().showWork(work);
     window.startKeepingWork(data.path());
     pinrolla::WorkKeeper &keeper = window.workKeeper();
 

@@ -3,6 +3,7 @@
 #include "page/pagewriter.h"
 #include "table/scorerows.h"
 #include "table/tableassembly.h"
+#include "ui/texts.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -76,15 +77,47 @@ QString pageOf(const QStringList &lines)
     return lines.join(crlf) + crlf;
 }
 
+// The page's inputs as the window hands them over.
+struct PageOptions
+{
+    QString baseDirectory;
+    PageSettings settings;
+    QString table;
+};
+
+QString pageText(const PageOptions &options)
+{
+    return pinrolla::pageText(options.settings, options.table);
+}
+
+PageResult writePage(PageOptions &options)
+{
+    return pinrolla::writePage(options.baseDirectory, options.settings, options.table);
+}
+
+// What the window says after html 作成.
+QString messageOf(const PageResult &result)
+{
+    switch (result.outcome) {
+    case PageResult::Outcome::NeedFileName:
+        return texts::NeedFileName;
+    case PageResult::Outcome::Written:
+        return texts::PageWritten;
+    case PageResult::Outcome::Failed:
+        break;
+    }
+    return texts::failureMessage(texts::PageNotWritten, result.path, result.reason);
+}
+
 PageOptions fullPageOptions()
 {
     PageOptions options;
-    options.Text4 = u"index.html"_qs;
-    options.Text6 = u"ここにタイトル！"_qs;
-    options.Text9 = u"http://bowl.example/"_qs;
-    options.Text5 = u"http://"_qs;
-    options.Text7 = table;
-    options.selectedOption = 1;
+    options.settings.fileName = u"index.html"_qs;
+    options.settings.title = u"ここにタイトル！"_qs;
+    options.settings.backLink = u"http://bowl.example/"_qs;
+    options.settings.backgroundImage = u"http://"_qs;
+    options.table = table;
+    options.settings.background = Background(1);
     return options;
 }
 
@@ -228,8 +261,8 @@ void TestPageWriter::backgroundLine()
     QFETCH(QString, line);
 
     PageOptions options = fullPageOptions();
-    options.selectedOption = option;
-    options.Text5 = imageAddress;
+    options.settings.background = Background(option);
+    options.settings.backgroundImage = imageAddress;
 
     QStringList expected = fullPageLines;
     if (line.isEmpty())
@@ -264,7 +297,7 @@ void TestPageWriter::backLinkLines()
     QFETCH(bool, link);
 
     PageOptions options = fullPageOptions();
-    options.Text9 = address;
+    options.settings.backLink = address;
 
     QStringList expected = fullPageLines;
     if (link)
@@ -280,8 +313,8 @@ void TestPageWriter::backLinkLines()
 void TestPageWriter::titleAndTableAsGiven()
 {
     PageOptions options = fullPageOptions();
-    options.Text6 = u" 　<成績>&　"_qs;
-    options.Text7 = u"<tr>\n<td>1</td>\r</tr>"_qs;
+    options.settings.title = u" 　<成績>&　"_qs;
+    options.table = u"<tr>\n<td>1</td>\r</tr>"_qs;
 
     const QStringList lines = pageText(options).split(crlf);
     QCOMPARE(lines[2], u"<TITLE> 　<成績>&　</TITLE>"_qs);
@@ -289,7 +322,7 @@ void TestPageWriter::titleAndTableAsGiven()
     QCOMPARE(lines.mid(24, 4),
              (QStringList{u"<tr>"_qs, u"<td>1</td>"_qs, u"</tr>"_qs, u"</TABLE>"_qs}));
 
-    options.Text7.clear();
+    options.table.clear();
     QVERIFY(pageText(options).contains(u"<table border=\"1\">\r\n\r\n</TABLE>\r\n"));
 }
 
@@ -305,16 +338,16 @@ void TestPageWriter::needsAFileName()
     QFETCH(QString, title);
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
-    options.Text4.clear();
-    options.Text6 = title;
+    options.baseDirectory = dir.path();
+    options.settings.fileName.clear();
+    options.settings.title = title;
 
     const PageResult result = writePage(options);
 
     QCOMPARE(result.outcome, PageResult::Outcome::NeedFileName);
-    QCOMPARE(result.message, u"右下のｈｔｍｌファイル名を入れてください。"_qs);
+    QCOMPARE(messageOf(result), u"右下のｈｔｍｌファイル名を入れてください。"_qs);
     QVERIFY(result.path.isEmpty());
-    QCOMPARE(options.Text6, title);
+    QCOMPARE(options.settings.title, title);
     QVERIFY(folderListing(dir.path()).isEmpty());
 }
 
@@ -338,16 +371,16 @@ void TestPageWriter::writesThePage()
 
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 =
+    options.baseDirectory =
         nativeFolder(dir) + (trailingSeparator ? QString(QDir::separator()) : QString());
-    options.Text4 = fileName;
+    options.settings.fileName = fileName;
     const PageOptions before = options;
 
     const PageResult result = writePage(options);
 
     const QString path = pageIn(dir, writtenName);
     QCOMPARE(result.outcome, PageResult::Outcome::Written);
-    QCOMPARE(result.message, u"作成しました。"_qs);
+    QCOMPARE(messageOf(result), u"作成しました。"_qs);
     QCOMPARE(result.path, path);
     const QByteArray bytes = fileBytes(path);
     QCOMPARE(bytes, encodeCp932(pageOf(fullPageLines)));
@@ -356,7 +389,7 @@ void TestPageWriter::writesThePage()
     QVERIFY(!bytes.contains("charset"));
     QCOMPARE(folderListing(dir.path()),
              QStringList{QDir::fromNativeSeparators(path) + u' ' + QString::number(bytes.size())});
-    QCOMPARE(options.Text6, before.Text6);
+    QCOMPARE(options.settings.title, before.settings.title);
 }
 
 void TestPageWriter::blankTitles_data()
@@ -380,12 +413,12 @@ void TestPageWriter::blankTitles()
 
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
-    options.Text6 = title;
+    options.baseDirectory = dir.path();
+    options.settings.title = title;
 
     QCOMPARE(writePage(options).outcome, PageResult::Outcome::Written);
 
-    QCOMPARE(options.Text6, written);
+    QCOMPARE(options.settings.title, written);
     QStringList expected = fullPageLines;
     expected[2] = u"<TITLE>"_qs + written + u"</TITLE>"_qs;
     expected[16] = written;
@@ -411,8 +444,8 @@ void TestPageWriter::markBytes()
 
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
-    options.Text7 = u"<td nowrap align=\"center\">"_qs + mark + u"</td>"_qs;
+    options.baseDirectory = dir.path();
+    options.table = u"<td nowrap align=\"center\">"_qs + mark + u"</td>"_qs;
     QCOMPARE(writePage(options).outcome, PageResult::Outcome::Written);
 
     const QByteArray written = fileBytes(dir.filePath(u"index.html"_qs));
@@ -442,13 +475,13 @@ void TestPageWriter::unmappableNames()
     appendGame(collected, sheet);
 
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
-    options.Text7 = collected.Text7;
+    options.baseDirectory = dir.path();
+    options.table = collected.table;
     QCOMPARE(writePage(options).outcome, PageResult::Outcome::Written);
 
     const QByteArray written = fileBytes(dir.filePath(u"index.html"_qs));
     QVERIFY(written.contains(encodeCp932(u"<b>"_qs + reference + u"</b>"_qs)));
-    options.Text7.replace(name, reference);
+    options.table.replace(name, reference);
     QCOMPARE(written, encodeCp932(pageText(options)));
     QVERIFY(!written.contains('?'));
 }
@@ -457,12 +490,12 @@ void TestPageWriter::bareLineBreaksWrittenAsCrLf()
 {
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
+    options.baseDirectory = dir.path();
     CollectedTable collected;
     rebuildTable(collected);
-    options.Text7 = collected.Text7;
-    options.Text7.replace(crlf, u"\n"_qs);
-    options.Text7 += u"<tr>\r<td>1</td>\n</tr>"_qs;
+    options.table = collected.table;
+    options.table.replace(crlf, u"\n"_qs);
+    options.table += u"<tr>\r<td>1</td>\n</tr>"_qs;
 
     QCOMPARE(writePage(options).outcome, PageResult::Outcome::Written);
 
@@ -476,12 +509,12 @@ void TestPageWriter::writingTwiceReplacesTheFile()
 {
     QTemporaryDir dir;
     PageOptions options = fullPageOptions();
-    options.Label1 = dir.path();
-    options.Text7 = QString(5000, u'x');
+    options.baseDirectory = dir.path();
+    options.table = QString(5000, u'x');
     QCOMPARE(writePage(options).outcome, PageResult::Outcome::Written);
 
-    options.Text7 = table;
-    options.Text6 = u"二回目"_qs;
+    options.table = table;
+    options.settings.title = u"二回目"_qs;
     QCOMPARE(writePage(options).outcome, PageResult::Outcome::Written);
 
     const QByteArray written = fileBytes(dir.filePath(u"index.html"_qs));
@@ -525,9 +558,9 @@ void TestPageWriter::failures()
     const QStringList listing = folderListing(dir.path());
 
     PageOptions options = fullPageOptions();
-    options.Label1 = base.isEmpty() ? nativeFolder(dir) : folder + base;
-    options.Text4 = fileName;
-    options.Text6 = u"  "_qs;
+    options.baseDirectory = base.isEmpty() ? nativeFolder(dir) : folder + base;
+    options.settings.fileName = fileName;
+    options.settings.title = u"  "_qs;
     const PageOptions before = options;
 
     const PageResult result = writePage(options);
@@ -537,14 +570,14 @@ void TestPageWriter::failures()
     const QString message = u"ファイルを作成できませんでした。\r\n"_qs + folder + path + crlf;
 #ifdef Q_OS_WIN
     // The system's own words for the reason.
-    QVERIFY(result.message.startsWith(message));
-    QVERIFY(result.message.size() > message.size());
+    QVERIFY(messageOf(result).startsWith(message));
+    QVERIFY(messageOf(result).size() > message.size());
 #else
-    QCOMPARE(result.message, message + reason);
+    QCOMPARE(messageOf(result), message + reason);
 #endif
-    QCOMPARE(options.Text6, before.Text6);
-    QCOMPARE(options.Label1, before.Label1);
-    QCOMPARE(options.Text4, before.Text4);
+    QCOMPARE(options.settings.title, before.settings.title);
+    QCOMPARE(options.baseDirectory, before.baseDirectory);
+    QCOMPARE(options.settings.fileName, before.settings.fileName);
     QCOMPARE(fileBytes(folder + u"index.html"_qs), oldPage);
     QCOMPARE(folderListing(dir.path()), listing);
 }
@@ -567,8 +600,8 @@ void TestPageWriter::fileNameWhiteSpace()
     const QString path = pageIn(dir, u"index.html"_qs);
     QVERIFY(writeFile(path, "<HTML>old page</HTML>\r\n"));
     PageOptions options = fullPageOptions();
-    options.Label1 = nativeFolder(dir);
-    options.Text4 = fileName;
+    options.baseDirectory = nativeFolder(dir);
+    options.settings.fileName = fileName;
 
     const PageResult result = writePage(options);
 
@@ -603,18 +636,18 @@ void TestPageWriter::controlCharacterInName()
     QVERIFY(writeFile(dir.filePath(u"index.html"_qs), "<HTML>old page</HTML>\r\n"));
     const QStringList listing = folderListing(dir.path());
     PageOptions options = fullPageOptions();
-    options.Label1 = nativeFolder(dir);
-    options.Text4 = fileName;
-    options.Text6.clear();
+    options.baseDirectory = nativeFolder(dir);
+    options.settings.fileName = fileName;
+    options.settings.title.clear();
 
     const PageResult result = writePage(options);
 
     const QString path = pageIn(dir, name);
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
     QCOMPARE(result.path, path);
-    QCOMPARE(result.message, u"ファイルを作成できませんでした。\r\n"_qs + path +
-                                 u"\r\nファイル名に制御文字が含まれています。"_qs);
-    QVERIFY(options.Text6.isEmpty());
+    QCOMPARE(messageOf(result), u"ファイルを作成できませんでした。\r\n"_qs + path +
+                                    u"\r\nファイル名に制御文字が含まれています。"_qs);
+    QVERIFY(options.settings.title.isEmpty());
     QCOMPARE(folderListing(dir.path()), listing);
 }
 
@@ -625,13 +658,13 @@ namespace {
 PageOptions optionsForPageOf(const QString &folder, qint64 size)
 {
     PageOptions options = fullPageOptions();
-    options.Label1 = folder;
-    options.Text6.clear();
-    options.Text7.clear();
+    options.baseDirectory = folder;
+    options.settings.title.clear();
+    options.table.clear();
     PageOptions titled = options;
-    titled.Text6 = FallbackTitle;
+    titled.settings.title = FallbackTitle;
     const qint64 frame = encodeCp932(pageText(titled)).size();
-    options.Text7 = QString(qMax<qint64>(0, size - frame), u'x');
+    options.table = QString(qMax<qint64>(0, size - frame), u'x');
     return options;
 }
 
@@ -658,7 +691,7 @@ ChildPageResult writePageAsUnprivileged(const PageOptions &options, const QStrin
         }
         PageOptions written = options;
         const PageResult result = writePage(written);
-        out << QString() << int(result.outcome) << result.message << written.Text6;
+        out << QString() << int(result.outcome) << messageOf(result) << written.settings.title;
         return output;
     });
     ChildPageResult result;
@@ -705,7 +738,7 @@ void TestPageWriter::fullFilesystem()
 
     PageOptions options = optionsForPageOf(disk.path(), disk.freeBytes() + beyondFree);
     PageOptions titled = options;
-    titled.Text6 = FallbackTitle;
+    titled.settings.title = FallbackTitle;
     const QByteArray page = encodeCp932(pageText(titled));
     QCOMPARE(page.size(), disk.freeBytes() + beyondFree);
 
@@ -713,14 +746,14 @@ void TestPageWriter::fullFilesystem()
 
     if (beyondFree <= 0) {
         QCOMPARE(result.outcome, PageResult::Outcome::Written);
-        QCOMPARE(options.Text6, FallbackTitle);
+        QCOMPARE(options.settings.title, FallbackTitle);
         QCOMPARE(fileBytes(path), page);
         return;
     }
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
-    QCOMPARE(result.message,
+    QCOMPARE(messageOf(result),
              u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(ENOSPC));
-    QVERIFY(options.Text6.isEmpty());
+    QVERIFY(options.settings.title.isEmpty());
     QCOMPARE(fileBytes(path), oldPage);
     QCOMPARE(folderListing(disk.path()), listing);
 #else
@@ -767,9 +800,9 @@ void TestPageWriter::fileSizeLimit()
         return;
     }
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
-    QCOMPARE(result.message,
+    QCOMPARE(messageOf(result),
              u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EFBIG));
-    QVERIFY(options.Text6.isEmpty());
+    QVERIFY(options.settings.title.isEmpty());
     QCOMPARE(fileBytes(path), oldPage);
     QCOMPARE(folderListing(dir.path()), listing);
 #else
@@ -814,15 +847,15 @@ void TestPageWriter::folderRefusesNewFiles()
     const QStringList listing = folderListing(folder);
 
     PageOptions options = fullPageOptions();
-    options.Label1 = folder;
-    options.Text6.clear();
+    options.baseDirectory = folder;
+    options.settings.title.clear();
     const ChildPageResult result = writePageAsUnprivileged(options, folder);
     if (!result.skipped.isEmpty())
         QSKIP(qPrintable(result.skipped));
 
     if (written) {
         PageOptions titled = options;
-        titled.Text6 = FallbackTitle;
+        titled.settings.title = FallbackTitle;
         QCOMPARE(result.outcome, int(PageResult::Outcome::Written));
         QCOMPARE(result.message, u"作成しました。"_qs);
         QCOMPARE(result.title, FallbackTitle);

@@ -77,13 +77,13 @@ void TestSheetCommands::enterInNameAndRowsBoxes_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("name enter") << true << int(key::Enter) << int(key::None) << "Text2(0)";
-    QTest::newRow("name letter") << true << int(u'a') << int(u'a') << "Text3";
-    QTest::newRow("name dot") << true << int(key::Dot) << int(key::Dot) << "Text3";
-    QTest::newRow("rows enter") << false << int(key::Enter) << int(key::None) << "Command7";
-    QTest::newRow("rows letter") << false << int(u'x') << int(u'x') << "Text1";
+    QTest::newRow("name enter") << true << int(key::Enter) << int(key::None) << "ThrowBox(0)";
+    QTest::newRow("name letter") << true << int(u'a') << int(u'a') << "NameBox";
+    QTest::newRow("name dot") << true << int(key::Dot) << int(key::Dot) << "NameBox";
+    QTest::newRow("rows enter") << false << int(key::Enter) << int(key::None) << "AppendButton";
+    QTest::newRow("rows letter") << false << int(u'x') << int(u'x') << "RowsBox";
     QTest::newRow("rows backspace")
-        << false << int(key::Backspace) << int(key::Backspace) << "Text1";
+        << false << int(key::Backspace) << int(key::Backspace) << "RowsBox";
 }
 
 void TestSheetCommands::enterInNameAndRowsBoxes()

@@ -41,9 +41,9 @@ void TestThrowEntry::decisionTable_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("keyCode");
     QTest::addColumn<QString>("before");  // pins set before, "slot=value,…"
-    QTest::addColumn<QString>("box18");   // Text2(18) before
-    QTest::addColumn<QString>("box19");   // Text2(19) before
-    QTest::addColumn<QString>("box");     // Text2(slot) after
+    QTest::addColumn<QString>("box18");   // throw box 18 before
+    QTest::addColumn<QString>("box19");   // throw box 19 before
+    QTest::addColumn<QString>("box");     // throw box slot after
     QTest::addColumn<QString>("written"); // pin cells written
     QTest::addColumn<bool>("calculated");
     QTest::addColumn<QString>("focus");
@@ -55,148 +55,149 @@ void TestThrowEntry::decisionTable_data()
     // Even slots 0 to 16 (first throw of frames 1 to 9), taking slot 4.
     QTest::newRow("E dot") << 4 << dot << ""
                            << ""
-                           << "" << x << "4=10,5=0" << false << "Text2(6)" << false;
+                           << "" << x << "4=10,5=0" << false << "ThrowBox(6)" << false;
     QTest::newRow("E zero") << 4 << zero << ""
                             << ""
-                            << "" << g << "4=0" << false << "Text2(5)" << false;
+                            << "" << g << "4=0" << false << "ThrowBox(5)" << false;
     QTest::newRow("E digit") << 4 << seven << ""
                              << ""
                              << ""
                              << ""
-                             << "4=7" << false << "Text2(5)" << true;
+                             << "4=7" << false << "ThrowBox(5)" << true;
     QTest::newRow("E enter") << 4 << enter << ""
                              << ""
                              << ""
                              << ""
-                             << "" << true << "Text2(5)" << false;
+                             << "" << true << "ThrowBox(5)" << false;
     QTest::newRow("E other") << 4 << other << ""
                              << ""
                              << ""
                              << ""
-                             << "" << false << "Text2(5)" << true;
+                             << "" << false << "ThrowBox(5)" << true;
     QTest::newRow("E dot slot 0") << 0 << dot << ""
                                   << ""
-                                  << "" << x << "0=10,1=0" << false << "Text2(2)" << false;
+                                  << "" << x << "0=10,1=0" << false << "ThrowBox(2)" << false;
     QTest::newRow("E dot slot 16") << 16 << dot << ""
                                    << ""
-                                   << "" << x << "16=10,17=0" << false << "Text2(18)" << false;
+                                   << "" << x << "16=10,17=0" << false << "ThrowBox(18)" << false;
 
     QTest::newRow("18 dot") << 18 << dot << ""
                             << ""
-                            << "" << x << "18=10,19=0" << false << "Text2(19)" << false;
+                            << "" << x << "18=10,19=0" << false << "ThrowBox(19)" << false;
     QTest::newRow("18 zero") << 18 << zero << ""
                              << ""
-                             << "" << g << "18=0" << false << "Text2(19)" << false;
+                             << "" << g << "18=0" << false << "ThrowBox(19)" << false;
     QTest::newRow("18 digit") << 18 << seven << ""
                               << ""
                               << ""
                               << ""
-                              << "18=7" << false << "Text2(19)" << true;
+                              << "18=7" << false << "ThrowBox(19)" << true;
     QTest::newRow("18 enter") << 18 << enter << ""
                               << ""
                               << ""
                               << ""
-                              << "" << true << "Text2(19)" << false;
+                              << "" << true << "ThrowBox(19)" << false;
     QTest::newRow("18 other") << 18 << other << ""
                               << ""
                               << ""
                               << ""
-                              << "" << false << "Text2(19)" << true;
+                              << "" << false << "ThrowBox(19)" << true;
 
     // Odd slots 1 to 17, taking slot 5 after a first throw of 3.
     QTest::newRow("O dot") << 5 << dot << "4=3"
                            << ""
-                           << "" << s << "5=7" << false << "Text2(6)" << false;
+                           << "" << s << "5=7" << false << "ThrowBox(6)" << false;
     QTest::newRow("O zero") << 5 << zero << "4=3"
                             << ""
-                            << "" << m << "5=0" << false << "Text2(6)" << false;
+                            << "" << m << "5=0" << false << "ThrowBox(6)" << false;
     QTest::newRow("O digit") << 5 << seven << "4=3"
                              << ""
                              << ""
                              << ""
-                             << "5=7" << false << "Text2(6)" << true;
+                             << "5=7" << false << "ThrowBox(6)" << true;
     QTest::newRow("O enter") << 5 << enter << "4=3"
                              << ""
                              << ""
                              << ""
-                             << "" << true << "Text2(6)" << false;
+                             << "" << true << "ThrowBox(6)" << false;
     QTest::newRow("O other") << 5 << other << "4=3"
                              << ""
                              << ""
                              << ""
-                             << "" << false << "Text2(6)" << true;
+                             << "" << false << "ThrowBox(6)" << true;
     QTest::newRow("O dot after strike") << 1 << dot << "0=10"
                                         << ""
-                                        << "" << s << "1=0" << false << "Text2(2)" << false;
-    QTest::newRow("O dot empty cell before") << 5 << dot << ""
-                                             << ""
-                                             << "" << s << "5=10" << false << "Text2(6)" << false;
+                                        << "" << s << "1=0" << false << "ThrowBox(2)" << false;
+    QTest::newRow("O dot empty cell before")
+        << 5 << dot << ""
+        << ""
+        << "" << s << "5=10" << false << "ThrowBox(6)" << false;
 
     QTest::newRow("19 dot after strike")
-        << 19 << dot << "18=10" << x << "" << x << "19=10" << false << "Text2(20)" << false;
+        << 19 << dot << "18=10" << x << "" << x << "19=10" << false << "ThrowBox(20)" << false;
     QTest::newRow("19 dot spare") << 19 << dot << "18=7"
                                   << "7"
-                                  << "" << s << "19=3" << false << "Text2(20)" << false;
+                                  << "" << s << "19=3" << false << "ThrowBox(20)" << false;
     QTest::newRow("19 zero") << 19 << zero << "18=10" << x << "" << m << "19=0" << false
-                             << "Text2(20)" << false;
+                             << "ThrowBox(20)" << false;
     QTest::newRow("19 digit") << 19 << seven << "18=2"
                               << "2"
                               << ""
                               << ""
-                              << "19=7" << false << "Text2(20)" << true;
+                              << "19=7" << false << "ThrowBox(20)" << true;
     QTest::newRow("19 enter") << 19 << enter << ""
                               << ""
                               << ""
                               << ""
-                              << "" << true << "Text2(20)" << false;
+                              << "" << true << "ThrowBox(20)" << false;
     QTest::newRow("19 other") << 19 << other << ""
                               << ""
                               << ""
                               << ""
-                              << "" << false << "Text2(20)" << true;
+                              << "" << false << "ThrowBox(20)" << true;
 
     QTest::newRow("20 dot after strike")
-        << 20 << dot << "19=10" << x << x << x << "20=10" << false << "Text2(20)" << false;
+        << 20 << dot << "19=10" << x << x << x << "20=10" << false << "ThrowBox(20)" << false;
     QTest::newRow("20 dot after spare")
         << 20 << dot << "18=7,19=3"
-        << "7" << s << x << "20=10" << false << "Text2(20)" << false;
+        << "7" << s << x << "20=10" << false << "ThrowBox(20)" << false;
     QTest::newRow("20 dot after open") << 20 << dot << "18=7,19=2"
                                        << "7"
-                                       << "2" << s << "20=8" << false << "Text2(20)" << false;
+                                       << "2" << s << "20=8" << false << "ThrowBox(20)" << false;
     QTest::newRow("20 dot empty cell before")
         << 20 << dot << ""
         << ""
-        << "" << s << "20=10" << false << "Text2(20)" << false;
+        << "" << s << "20=10" << false << "ThrowBox(20)" << false;
     QTest::newRow("20 zero") << 20 << zero << ""
                              << ""
                              << ""
                              << ""
-                             << "" << true << "Text2(20)" << false;
+                             << "" << true << "ThrowBox(20)" << false;
     QTest::newRow("20 digit") << 20 << seven << ""
                               << ""
                               << ""
                               << ""
-                              << "20=7" << false << "Text2(20)" << true;
+                              << "20=7" << false << "ThrowBox(20)" << true;
     QTest::newRow("20 enter") << 20 << enter << ""
                               << ""
                               << ""
                               << ""
-                              << "" << true << "Command5" << false;
+                              << "" << true << "MakeRowsButton" << false;
     QTest::newRow("20 other") << 20 << other << ""
                               << ""
                               << ""
                               << ""
-                              << "" << false << "Text2(20)" << true;
+                              << "" << false << "ThrowBox(20)" << true;
     QTest::newRow("backspace passes") << 3 << int(key::Backspace) << ""
                                       << ""
                                       << ""
                                       << ""
-                                      << "" << false << "Text2(4)" << true;
+                                      << "" << false << "ThrowBox(4)" << true;
     QTest::newRow("comma passes") << 3 << int(u',') << ""
                                   << ""
                                   << ""
                                   << ""
-                                  << "" << false << "Text2(4)" << true;
+                                  << "" << false << "ThrowBox(4)" << true;
 }
 
 void TestThrowEntry::decisionTable()
@@ -246,23 +247,23 @@ void TestThrowEntry::sequences_data()
 
     const QString x = mark::Strike, s = mark::Spare, m = mark::Miss;
     QTest::newRow("spare in frame 1") << 0 << "3." << QStringList{"0=3", "1=" + s} << "0=3,1=7"
-                                      << "Text2(2)";
+                                      << "ThrowBox(2)";
     QTest::newRow("no check of 15 pins") << 0 << "78" << QStringList{"0=7", "1=8"} << "0=7,1=8"
-                                         << "Text2(2)";
+                                         << "ThrowBox(2)";
     QTest::newRow("frame 10 three strikes")
         << 18 << "..." << QStringList{"18=" + x, "19=" + x, "20=" + x} << "18=10,19=10,20=10"
-        << "Text2(20)";
+        << "ThrowBox(20)";
     QTest::newRow("frame 10 strike miss spare")
         << 18 << ".0." << QStringList{"18=" + x, "19=" + m, "20=" + s} << "18=10,19=0,20=10"
-        << "Text2(20)";
+        << "ThrowBox(20)";
     QTest::newRow("frame 10 spare then strike")
         << 18 << "7.." << QStringList{"18=7", "19=" + s, "20=" + x} << "18=7,19=3,20=10"
-        << "Text2(20)";
+        << "ThrowBox(20)";
     QTest::newRow("zero in box 20 leaves it")
         << 18 << "720" << QStringList{"18=7", "19=2", "20="} << "18=7,19=2"
-        << "Text2(20)";
+        << "ThrowBox(20)";
     QTest::newRow("letter in box 3") << 3 << "a" << QStringList{"3=a"} << ""
-                                     << "Text2(4)";
+                                     << "ThrowBox(4)";
 }
 
 void TestThrowEntry::sequences()

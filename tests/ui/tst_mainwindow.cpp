@@ -1,3 +1,4 @@
+#include "shownwork.h"
 #include "ui/aboutbox.h"
 #include "ui/addresses.h"
 #include "ui/chooserwindow.h"
@@ -229,7 +230,7 @@ void TestMainWindow::startUp()
         QCOMPARE(QDir::currentPath(), QDir(path).canonicalPath());
     else
         QCOMPARE(QDir::currentPath(), before);
-    QCOMPARE(m_window->collectedTable(), headerRow());
+    QCOMPARE(fixtures::tableOf(*m_window), headerRow());
     QCOMPARE(withCrLf(c.headerWorkBox->toPlainText()), headerRow());
     QCOMPARE(c.tabs->currentIndex(), 0);
     QCOMPARE(focused(), c.chooseDirectoryButton);
@@ -317,7 +318,7 @@ void TestMainWindow::keyboardCycleOfTwoBowlers()
         sheet.focus = FocusTarget::throwBox(0);
         fixtures::SheetTyper(sheet).type(game);
         makeRows(sheet);
-        QCOMPARE(m_window->currentRows(), sheet.gameRows);
+        QCOMPARE(fixtures::rowsOf(*m_window), sheet.gameRows);
         expected += QStringLiteral("\r\n\r\n") + sheet.gameRows;
 
         press(Qt::Key_Space); // クリア
@@ -325,8 +326,8 @@ void TestMainWindow::keyboardCycleOfTwoBowlers()
     QCOMPARE(focused(), c.nameBox);
     QCOMPARE(c.nameBox->text(), QStringLiteral("Bo"));
     QVERIFY(c.throwBoxes[0]->text().isEmpty() && c.totalCell->text().isEmpty());
-    QVERIFY(m_window->currentRows().isEmpty());
-    QCOMPARE(m_window->collectedTable(), expected);
+    QVERIFY(fixtures::rowsOf(*m_window).isEmpty());
+    QCOMPARE(fixtures::tableOf(*m_window), expected);
 }
 
 void TestMainWindow::keypadDecimalUnderCommaLayout()
@@ -541,15 +542,15 @@ void TestMainWindow::headerAndRebuild()
     const MainControls &c = m_window->controls();
     c.tabs->setCurrentIndex(1);
     c.addHeaderButton->click();
-    QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n") + headerRow());
+    QCOMPARE(fixtures::tableOf(*m_window), headerRow() + QStringLiteral("\r\n") + headerRow());
     c.rebuildButton->click();
-    QCOMPARE(m_window->collectedTable(), headerRow());
+    QCOMPARE(fixtures::tableOf(*m_window), headerRow());
 
     // Hand edits in the table stay and later appends go after them.
     c.tableBox->moveCursor(QTextCursor::End);
     QTest::keyClicks(c.tableBox, QStringLiteral("<!-- note -->"));
     c.addHeaderButton->click();
-    QCOMPARE(m_window->collectedTable(),
+    QCOMPARE(fixtures::tableOf(*m_window),
              headerRow() + QStringLiteral("<!-- note -->\r\n") + headerRow());
 }
 
@@ -580,7 +581,7 @@ void TestMainWindow::writePageThroughTheButton()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>"));
     QVERIFY(bytes.contains("<BODY bgcolor=\"#FFFF84\">\r\n"));
-    QVERIFY(bytes.contains(encodeCp932(m_window->collectedTable() + QStringLiteral("\r\n"))));
+    QVERIFY(bytes.contains(encodeCp932(fixtures::tableOf(*m_window) + QStringLiteral("\r\n"))));
     QVERIFY(bytes.contains("<td nowrap align=\"center\">\x81\x7e</td>\r\n"));
     QVERIFY(bytes.endsWith("</BODY>\r\n</HTML>\r\n"));
     QVERIFY(!bytes.contains("\n\n"));
@@ -702,15 +703,16 @@ void TestMainWindow::nameReachesEveryOutputUnchanged()
 
     c.calculateButton->click(); // 計算
     c.makeRowsButton->click();  // テーブル作成
-    QCOMPARE(m_window->currentRows(), sheet.gameRows);
+    QCOMPARE(fixtures::rowsOf(*m_window), sheet.gameRows);
     c.appendButton->click(); // テーブル追加
-    QCOMPARE(m_window->collectedTable(), headerRow() + QStringLiteral("\r\n\r\n") + sheet.gameRows);
+    QCOMPARE(fixtures::tableOf(*m_window),
+             headerRow() + QStringLiteral("\r\n\r\n") + sheet.gameRows);
     c.copyButton->click(); // ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ
     QCOMPARE(QApplication::clipboard()->text(), sheet.gameRows);
 
     // テーブル作成 again reads the rows box back before it appends.
     c.makeRowsButton->click();
-    QCOMPARE(m_window->currentRows(), sheet.gameRows + gameRows(sheet));
+    QCOMPARE(fixtures::rowsOf(*m_window), sheet.gameRows + scoreRows(sheet));
 
     c.writePageButton->click(); // html 作成
     QCOMPARE(MessageBox::takeShown().size(), 1);
@@ -718,7 +720,7 @@ void TestMainWindow::nameReachesEveryOutputUnchanged()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.contains(written));
-    QVERIFY(bytes.contains(encodeCp932(m_window->collectedTable())));
+    QVERIFY(bytes.contains(encodeCp932(fixtures::tableOf(*m_window))));
 }
 
 void TestMainWindow::chooserAndAboutBoxOpenOnceAndCloseWithTheWindow()

@@ -2,6 +2,7 @@
 
 #include "common/filefixtures.h"
 #include "files/safefile.h"
+#include "shownwork.h"
 #include "ui/controls.h"
 #include "ui/mainwindow.h"
 #include "ui/windowservices.h"
@@ -106,7 +107,7 @@ int keyTwoGamesAndDie()
     // "At most about a second after the change", with room to spare.
     QTest::qWait(1600);
     WorkFile expected;
-    expected.work = window.currentWork();
+    expected.work = fixtures::workOf(window);
     QFile out(folder + u"/expected.json"_qs);
     if (!out.open(QIODevice::WriteOnly) || out.write(expected.toJson()) <= 0)
         return 3;
@@ -183,9 +184,9 @@ void TestWorkWindow::saveThenOpenInANewWindow()
 {
     MainWindow &first = showWindow();
     keyTwoGames(first);
-    const Work keyed = first.currentWork();
+    const Work keyed = fixtures::workOf(first);
     QCOMPARE(keyed.sheet.total, u"154"_qs);
-    QVERIFY(keyed.Text7.contains(u"山田\u2029一郎"_qs));
+    QVERIFY(keyed.table.contains(u"山田\u2029一郎"_qs));
 
     // A name without a suffix gets the work file's own.
     FileDialog::setNextFileName(m_folder.filePath(u"月例会"_qs));
@@ -208,9 +209,9 @@ void TestWorkWindow::saveThenOpenInANewWindow()
     const QList<FileDialog::Shown> openDialog = FileDialog::takeShown();
     QCOMPARE(openDialog.size(), 1);
     QVERIFY(!openDialog[0].save);
-    QCOMPARE(openDialog[0].filter, u"Pinrolla 作業ファイル (*.pinrolla)"_qs);
+    QCOMPARE(openDialog[0].filter, u"Pinrolla 作業ファイル (*.pinrolla);;すべてのファイル (*)"_qs);
 
-    const Work opened = second.currentWork();
+    const Work opened = fixtures::workOf(second);
     QVERIFY(opened == keyed);
     // Every control, as the user sees it.
     const MainControls &a = first.controls();
@@ -223,8 +224,8 @@ void TestWorkWindow::saveThenOpenInANewWindow()
         QCOMPARE(b.frameCells[f]->text(), a.frameCells[f]->text());
     QCOMPARE(b.nameBox->text(), a.nameBox->text());
     QCOMPARE(b.totalCell->text(), a.totalCell->text());
-    QCOMPARE(second.currentRows(), first.currentRows());
-    QCOMPARE(second.collectedTable(), first.collectedTable());
+    QCOMPARE(fixtures::rowsOf(second), fixtures::rowsOf(first));
+    QCOMPARE(fixtures::tableOf(second), fixtures::tableOf(first));
     QCOMPARE(b.titleBox->text(), u"　月例会　"_qs);
     QVERIFY(b.backgroundOptions[4]->isChecked() && !b.backgroundOptions[0]->isChecked());
     QTRY_COMPARE(focused(), b.nameBox);
@@ -240,7 +241,7 @@ void TestWorkWindow::openedSheetIsTheOneScored()
     const QString saved = m_folder.filePath(u"game.pinrolla"_qs);
     FileDialog::setNextFileName(saved);
     first.controls().saveWorkAction->trigger();
-    const Work keyed = first.currentWork();
+    const Work keyed = fixtures::workOf(first);
 
     MainWindow second;
     QVERIFY(activate(&second));
@@ -248,10 +249,10 @@ void TestWorkWindow::openedSheetIsTheOneScored()
     second.workKeeper().settled();
     FileDialog::setNextFileName(saved);
     second.controls().openWorkAction->trigger();
-    QVERIFY(second.currentWork() == keyed);
+    QVERIFY(fixtures::workOf(second) == keyed);
 
     second.controls().calculateButton->click(); // 計算
-    QVERIFY(second.currentWork() == keyed);
+    QVERIFY(fixtures::workOf(second) == keyed);
     QCOMPARE(second.controls().totalCell->text(), u"170"_qs);
 }
 
@@ -265,10 +266,10 @@ void TestWorkWindow::openingRefusedFilesChangesNothing_data()
         << u"index.html"_qs << QByteArray("<HTML>\r\n</HTML>\r\n") << NotAWorkFileReason;
     QTest::newRow("cut short") << u"cut.pinrolla"_qs
                                << QByteArray("{\"format\": \"Pinrolla work\", \"version\": 1, \"sh")
-                               << NotAWorkFileReason;
+                               << QString(DamagedWorkFileReason + u"（46 バイト目）"_qs);
     QTest::newRow("newer version")
-        << u"newer.pinrolla"_qs << QByteArray("{\"format\": \"Pinrolla work\", \"version\": 2}")
-        << QString(NewerWorkFileReason + u"2"_qs);
+        << u"newer.pinrolla"_qs << QByteArray("{\"format\": \"Pinrolla work\", \"version\": 3}")
+        << QString(NewerWorkFileReason + u"3"_qs);
     // A folder cannot be read as a file, whoever runs the test.
     QTest::newRow("unreadable") << u"folder.pinrolla"_qs << QByteArray() << QString();
 }
@@ -287,7 +288,7 @@ void TestWorkWindow::openingRefusedFilesChangesNothing()
 
     MainWindow &window = showWindow();
     keyGame(window, u"Ａ"_qs, u"90"_qs);
-    const Work before = window.currentWork();
+    const Work before = fixtures::workOf(window);
     window.workKeeper().settled(); // nothing to discard: no question first
 
     FileDialog::setNextFileName(path);
@@ -303,7 +304,7 @@ void TestWorkWindow::openingRefusedFilesChangesNothing()
         QCOMPARE(lines[2], reason);
     else
         QVERIFY(!lines[2].isEmpty());
-    QVERIFY(window.currentWork() == before);
+    QVERIFY(fixtures::workOf(window) == before);
 }
 
 void TestWorkWindow::failedSaveKeepsTheOlderFile()
@@ -347,7 +348,7 @@ void TestWorkWindow::openAsksBeforeDiscardingUnsavedWork()
     QVERIFY(saveWorkFile(other, WorkFile{}).ok);
 
     keyGame(window, u"Ｂ"_qs, u"54"_qs);
-    const Work keyed = window.currentWork();
+    const Work keyed = fixtures::workOf(window);
     QVERIFY(window.workKeeper().hasUnsettledChanges());
 
     // No (the default) keeps the work and shows no dialog.
@@ -361,14 +362,14 @@ void TestWorkWindow::openAsksBeforeDiscardingUnsavedWork()
     QCOMPARE(shown[0].icon, MessageBox::Icon::Warning);
     QCOMPARE(shown[0].defaultAnswer, MessageBox::Answer::No);
     QVERIFY(FileDialog::takeShown().isEmpty());
-    QVERIFY(window.currentWork() == keyed);
+    QVERIFY(fixtures::workOf(window) == keyed);
 
     // Yes opens the file.
     MessageBox::setNextAnswer(MessageBox::Answer::Yes);
     window.controls().openWorkAction->trigger();
     QCOMPARE(MessageBox::takeShown().size(), 1);
     QCOMPARE(FileDialog::takeShown().size(), 1);
-    QVERIFY(window.currentWork() == Work{});
+    QVERIFY(fixtures::workOf(window) == Work{});
 
     // Written as a page, the work is safe: no question.
     keyGame(window, u"Ｃ"_qs, u"72"_qs);
@@ -399,7 +400,7 @@ void TestWorkWindow::killedProgramGetsItsWorkBack()
 #endif
     const WorkFile::ReadResult expected = WorkFile::load(m_folder.filePath(u"expected.json"_qs));
     QCOMPARE(expected.status, WorkFile::Status::Read);
-    QVERIFY(!expected.file.work.Text7.isEmpty());
+    QVERIFY(!expected.file.work.table.isEmpty());
 
     // Started again, the real question appears; Enter answers it.
     MessageBox::setScripted(false);
@@ -417,8 +418,8 @@ void TestWorkWindow::killedProgramGetsItsWorkBack()
     window.startKeepingWork(recoveryFolder());
     QCOMPARE(question, u"前回の作業内容が保存されていません。復元しますか？"_qs);
     QCOMPARE(icon, QMessageBox::Question);
-    QVERIFY(window.currentWork() == expected.file.work);
-    QCOMPARE(window.collectedTable(), expected.file.work.Text7);
+    QVERIFY(fixtures::workOf(window) == expected.file.work);
+    QCOMPARE(fixtures::tableOf(window), expected.file.work.table);
     QCOMPARE(window.controls().totalCell->text(), u"154"_qs);
     QVERIFY(window.controls().backgroundOptions[4]->isChecked());
     // Still unsaved: closing now and starting again offers it again.
@@ -450,7 +451,7 @@ void TestWorkWindow::answeringNoKeepsACopyToOpen()
         MainWindow &window = showWindow();
         window.startKeepingWork(recoveryFolder());
         keyGame(window, u"Ｅ"_qs, u"63"_qs);
-        keyed = window.currentWork();
+        keyed = fixtures::workOf(window);
         window.close(); // closing keeps the last change at once
         m_window.reset();
     }
@@ -468,7 +469,7 @@ void TestWorkWindow::answeringNoKeepsACopyToOpen()
     QVERIFY(QFile::exists(copy));
     FileDialog::setNextFileName(copy);
     next.controls().openWorkAction->trigger();
-    QVERIFY(next.currentWork() == keyed);
+    QVERIFY(fixtures::workOf(next) == keyed);
 }
 
 void TestWorkWindow::unreadableRecoveryIsSetAsideSilently()

@@ -79,11 +79,11 @@ void TestRecovery::changesAreWrittenSoonAndTogether()
     QVERIFY(!read.file.settled);
 
     // A flush writes a pending change at once.
-    m_work.Text7 += u"more"_qs;
+    m_work.table += u"more"_qs;
     first->changed();
     first->flush();
     QCOMPARE(m_snapshots, 2);
-    QCOMPARE(WorkFile::load(first->recoveryPath()).file.work.Text7, m_work.Text7);
+    QCOMPARE(WorkFile::load(first->recoveryPath()).file.work.table, m_work.table);
 }
 
 void TestRecovery::settledWorkIsNeverOffered()
@@ -185,7 +185,7 @@ void TestRecovery::eachRunningProgramKeepsItsOwnFile()
 
     // A second window started meanwhile neither sees nor overwrites the first's work.
     const Work firstWork = m_work;
-    m_work.Text7 = u"the second window's table"_qs;
+    m_work.table = u"the second window's table"_qs;
     auto second = keeper(m_folder->path());
     QVERIFY(second->claim());
     QVERIFY(second->recoveryPath() != first->recoveryPath());

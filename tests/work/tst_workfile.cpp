@@ -25,6 +25,7 @@ private Q_SLOTS:
     void refused();
     void unreadableFiles();
     void saveAndLoad();
+    void versionOneStillOpens();
     void suffix_data();
     void suffix();
 };
@@ -58,7 +59,7 @@ void TestWorkFile::roundTrip_data()
     QTest::newRow("fresh window") << Work{} << true;
     QTest::newRow("every field, awkward texts") << fixtures::busyWork() << false;
     Work noOption = fixtures::busyWork();
-    noOption.selectedOption = 0;
+    noOption.page.background = Background::Unselected;
     QTest::newRow("no option selected") << noOption << true;
 }
 
@@ -85,54 +86,78 @@ void TestWorkFile::refused_data()
 
     const auto notWork = WorkFile::Status::NotAWorkFile;
     const QString notWorkReason = NotAWorkFileReason;
+    const auto damaged = WorkFile::Status::Damaged;
+    const QString damagedReason = DamagedWorkFileReason;
     QTest::newRow("empty") << QByteArray() << notWork << notWorkReason;
     QTest::newRow("not json") << QByteArray("<HTML>\r\n") << notWork << notWorkReason;
     QTest::newRow("json array") << QByteArray("[1, 2]") << notWork << notWorkReason;
     QTest::newRow("other format") << changed([](QJsonObject &root) {
         root["format"] = "Something else";
     }) << notWork << notWorkReason;
+
+    // A file that names itself a work file but is broken is called broken.
+    WorkFile file;
+    file.work = fixtures::busyWork();
+    const QByteArray whole = file.toJson();
+    QTest::newRow("cut short") << whole.left(whole.size() / 2) << damaged
+                               << QString(damagedReason +
+                                          u"（%1 バイト目）"_qs.arg(whole.size() / 2));
     QTest::newRow("no version") << changed([](QJsonObject &root) { root.remove("version"); })
-                                << notWork << notWorkReason;
+                                << damaged << damagedReason;
     QTest::newRow("version as text")
-        << changed([](QJsonObject &root) { root["version"] = "1"; }) << notWork << notWorkReason;
-    QTest::newRow("version 0") << changed([](QJsonObject &root) { root["version"] = 0; }) << notWork
-                               << notWorkReason;
+        << changed([](QJsonObject &root) { root["version"] = "1"; }) << damaged << damagedReason;
+    QTest::newRow("version 0") << changed([](QJsonObject &root) { root["version"] = 0; }) << damaged
+                               << damagedReason;
     QTest::newRow("fractional version")
-        << changed([](QJsonObject &root) { root["version"] = 1.5; }) << notWork << notWorkReason;
+        << changed([](QJsonObject &root) { root["version"] = 1.5; }) << damaged << damagedReason;
+    QTest::newRow("huge negative version")
+        << changed([](QJsonObject &root) { root["version"] = -1e308; }) << damaged << damagedReason;
     QTest::newRow("newer version")
-        << changed([](QJsonObject &root) { root["version"] = 2; }) << WorkFile::Status::NewerVersion
-        << QString(NewerWorkFileReason + u"2"_qs);
+        << changed([](QJsonObject &root) { root["version"] = 3; }) << WorkFile::Status::NewerVersion
+        << QString(NewerWorkFileReason + u"3"_qs);
     QTest::newRow("twenty throw boxes") << changed([](QJsonObject &root) {
         QJsonObject sheet = root["sheet"].toObject();
-        QJsonArray boxes = sheet["Text2"].toArray();
+        QJsonArray boxes = sheet["throws"].toArray();
         boxes.removeLast();
-        sheet["Text2"] = boxes;
+        sheet["throws"] = boxes;
         root["sheet"] = sheet;
-    }) << notWork << notWorkReason;
-    QTest::newRow("a number for a frame cell") << changed([](QJsonObject &root) {
+    }) << damaged << damagedReason;
+    QTest::newRow("a number for a frame score") << changed([](QJsonObject &root) {
         QJsonObject sheet = root["sheet"].toObject();
-        QJsonArray cells = sheet["Label4"].toArray();
+        QJsonArray cells = sheet["frameScores"].toArray();
         cells[3] = 51;
-        sheet["Label4"] = cells;
+        sheet["frameScores"] = cells;
         root["sheet"] = sheet;
-    }) << notWork << notWorkReason;
+    }) << damaged << damagedReason;
     QTest::newRow("no name") << changed([](QJsonObject &root) {
         QJsonObject sheet = root["sheet"].toObject();
-        sheet.remove("Text3");
+        sheet.remove("bowler");
         root["sheet"] = sheet;
-    }) << notWork << notWorkReason;
-    QTest::newRow("option 10") << changed([](QJsonObject &root) {
-        setIn(root, "page", "option", 10);
-    }) << notWork << notWorkReason;
-    QTest::newRow("option -1") << changed([](QJsonObject &root) {
-        setIn(root, "page", "option", -1);
-    }) << notWork << notWorkReason;
-    QTest::newRow("no page options")
-        << changed([](QJsonObject &root) { root.remove("page"); }) << notWork << notWorkReason;
+    }) << damaged << damagedReason;
+    QTest::newRow("version 1 keys in a version 2 file") << changed([](QJsonObject &root) {
+        QJsonObject sheet = root["sheet"].toObject();
+        sheet["Text3"] = sheet.take("bowler");
+        root["sheet"] = sheet;
+    }) << damaged << damagedReason;
+    QTest::newRow("background 10")
+        << changed([](QJsonObject &root) { setIn(root, "page", "background", 10); }) << damaged
+        << damagedReason;
+    QTest::newRow("background -1")
+        << changed([](QJsonObject &root) { setIn(root, "page", "background", -1); }) << damaged
+        << damagedReason;
+    // Far outside any integer: refused without converting it.
+    QTest::newRow("background 1e308")
+        << changed([](QJsonObject &root) { setIn(root, "page", "background", 1e308); }) << damaged
+        << damagedReason;
+    QTest::newRow("background -1e308")
+        << changed([](QJsonObject &root) { setIn(root, "page", "background", -1e308); }) << damaged
+        << damagedReason;
+    QTest::newRow("no page settings")
+        << changed([](QJsonObject &root) { root.remove("page"); }) << damaged << damagedReason;
     QTest::newRow("table as a number")
-        << changed([](QJsonObject &root) { root["Text7"] = 3; }) << notWork << notWorkReason;
+        << changed([](QJsonObject &root) { root["table"] = 3; }) << damaged << damagedReason;
     QTest::newRow("settled as text")
-        << changed([](QJsonObject &root) { root["settled"] = "yes"; }) << notWork << notWorkReason;
+        << changed([](QJsonObject &root) { root["settled"] = "yes"; }) << damaged << damagedReason;
 }
 
 void TestWorkFile::refused()
@@ -178,13 +203,30 @@ void TestWorkFile::saveAndLoad()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
     QCOMPARE(root["format"].toString(), u"Pinrolla work"_qs);
-    QCOMPARE(root["version"].toInt(), 1);
+    QCOMPARE(root["version"].toInt(), 2);
+    QCOMPARE(root["sheet"].toObject()["bowler"].toString(), file.work.sheet.bowler);
+    QCOMPARE(root["table"].toString(), file.work.table);
+    QCOMPARE(root["page"].toObject()["background"].toInt(), 9);
 
     const FileWriteResult failed = saveWorkFile(folder.filePath("no/such/folder.pinrolla"), file);
     QVERIFY(!failed.ok);
     QVERIFY(!failed.reason.isEmpty());
-    QCOMPARE(workFileMessage(WorkNotSavedMessage, u"/x.pinrolla"_qs, u"reason"_qs),
-             u"ファイルを保存できませんでした。\r\n/x.pinrolla\r\nreason"_qs);
+}
+
+// A work file saved by the version before the keys said what they hold.
+void TestWorkFile::versionOneStillOpens()
+{
+    QFile saved(u":/version1-busy.pinrolla"_qs);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const WorkFile::ReadResult read = WorkFile::fromJson(saved.readAll());
+    QCOMPARE(read.status, WorkFile::Status::Read);
+    QVERIFY(read.file.work == fixtures::busyWork());
+    QCOMPARE(read.file.work.sheet.gameRows, fixtures::busyWork().sheet.gameRows);
+    QCOMPARE(read.file.settled, false);
+
+    // Saved again, it is written as the current version.
+    const QJsonObject root = QJsonDocument::fromJson(read.file.toJson()).object();
+    QCOMPARE(root["version"].toInt(), WorkFile::Version);
 }
 
 void TestWorkFile::suffix_data()
@@ -193,9 +235,12 @@ void TestWorkFile::suffix_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("no suffix") << u"/w/月例会"_qs << u"/w/月例会.pinrolla"_qs;
     QTest::newRow("own suffix") << u"/w/a.pinrolla"_qs << u"/w/a.pinrolla"_qs;
-    QTest::newRow("other suffix") << u"/w/a.json"_qs << u"/w/a.json"_qs;
+    QTest::newRow("json suffix") << u"/w/a.json"_qs << u"/w/a.json.pinrolla"_qs;
     QTest::newRow("dot in the folder") << u"/w.d/a"_qs << u"/w.d/a.pinrolla"_qs;
-    QTest::newRow("trailing dot") << u"/w/a."_qs << u"/w/a..pinrolla"_qs;
+    QTest::newRow("other suffix") << u"/w/game.v2"_qs << u"/w/game.v2.pinrolla"_qs;
+    QTest::newRow("capital suffix") << u"/w/A.PINROLLA"_qs << u"/w/A.PINROLLA"_qs;
+    QTest::newRow("trailing dot") << u"/w/a."_qs << u"/w/a.pinrolla"_qs;
+    QTest::newRow("trailing dots") << u"/w/a.."_qs << u"/w/a.pinrolla"_qs;
 }
 
 void TestWorkFile::suffix()

@@ -20,12 +20,12 @@ inline pinrolla::Work busyWork()
         sheet.frameScores[f] = QString::number(17 * (f + 1));
     sheet.total = QStringLiteral("170");
     sheet.gameRows = QStringLiteral("<tr>\r\n<td>a</td>\r\n</tr>\r\n\r\nlone\rcr\nlf\u0000end");
-    work.Text7 = QStringLiteral(u"<tr>\r\n<td>×</td>\r\n</tr>\r\n😀");
-    work.Text4 = QStringLiteral(u" index.html\u3000");
-    work.Text5 = QStringLiteral("http://example.invalid/back.gif");
-    work.Text6 = QStringLiteral(u"月例会\r\n");
-    work.Text9 = QString();
-    work.selectedOption = 9;
+    work.table = QStringLiteral(u"<tr>\r\n<td>×</td>\r\n</tr>\r\n😀");
+    work.page.fileName = QStringLiteral(u" index.html\u3000");
+    work.page.backgroundImage = QStringLiteral("http://example.invalid/back.gif");
+    work.page.title = QStringLiteral(u"月例会\r\n");
+    work.page.backLink = QString();
+    work.page.background = Background::Image;
     return work;
 }
 
