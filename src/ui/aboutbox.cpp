@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "settings/dirs.h"
 #include "twips.h"
+#include "version/version.h"
 #include "windowservices.h"
 
 #include <QLabel>
@@ -17,7 +18,6 @@ namespace pinrolla {
 
 namespace {
 
-const QString Version = QStringLiteral("1.02");
 const QString ReleaseDate = QStringLiteral("2000/11/30");
 
 QLabel *addLabel(QWidget *parent, const QString &name, const QRect &geometry, const QFont &font)
@@ -146,7 +146,7 @@ void AboutBox::createControls()
     QTextBlockFormat lines;
     lines.setLineHeight(13, QTextBlockFormat::FixedHeight);
     everything.mergeBlockFormat(lines);
-    version->setText(QStringLiteral("Ver ") + Version + QStringLiteral("  (") + ReleaseDate +
+    version->setText(QStringLiteral("Ver ") + ProgramVersion + QStringLiteral("  (") + ReleaseDate +
                      QStringLiteral(")"));
 }
 

@@ -5,6 +5,7 @@
 #include "qttranslation.h"
 
 #include "settings/dirs.h"
+#include "version/version.h"
 
 #include <QApplication>
 
@@ -14,7 +15,7 @@ void prepareApplication()
 {
     QApplication::setApplicationName(ApplicationName);
     QApplication::setOrganizationName(ApplicationName);
-    QApplication::setApplicationVersion(QStringLiteral("1.02"));
+    QApplication::setApplicationVersion(ProgramVersion);
     QApplication::setWindowIcon(appIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("pinrolla"));
     installJapaneseFonts();
