@@ -91,7 +91,7 @@ void TestSession::keysGoToTheFocusedControl_data()
         << FocusTarget::of(Control::ClearButton) << u"9.\r"_qs << QString() << QString()
         << QString() << FocusTarget::of(Control::ClearButton);
     QTest::newRow("last box: 0 scores")
-        << FocusTarget::throwBox(0) << u"............0"_qs << QString() << u"×××××××××××××"_qs
+        << FocusTarget::throwBox(0) << u"............0"_qs << QString() << u"××××××××××××"_qs
         << u"300"_qs << FocusTarget::throwBox(20);
 }
 
