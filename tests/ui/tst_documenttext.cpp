@@ -1,5 +1,7 @@
 #include "ui/documenttext.h"
 
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void editsAroundAStandIn();
     void plainDocuments_data();
     void plainDocuments();
+    void editsFollowTheDocument_data();
+    void editsFollowTheDocument();
 };
 
 namespace {
@@ -126,6 +130,74 @@ void TestDocumentText::plainDocuments()
     document.setPlainText(plain);
     QCOMPARE(exactText(document), read);
     QCOMPARE(readBack(read), read);
+}
+
+void TestDocumentText::editsFollowTheDocument_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<quint32>("seed");
+    const QString table = u"<tr>\r\n<th>Name</th>\r\n</tr>\r\n\r\n<tr>\r\n<td>×</td>\r\n</tr>"_qs;
+    const QString standIns = u"a\rb\nc\u2029d\ufdd0e\r\nf\u00a0\u2028g"_qs;
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QTest::addRow("table, run %u", seed) << table << seed;
+        QTest::addRow("stand-ins, run %u", seed) << standIns << seed;
+    }
+    QTest::newRow("empty") << QString() << quint32(7);
+}
+
+// Whatever the user does to the document (typing, line breaks, deleting across lines,
+// pasting, undo and redo), the edits it reports keep a copy of its text exact.
+void TestDocumentText::editsFollowTheDocument()
+{
+    QFETCH(QString, start);
+    QFETCH(quint32, seed);
+
+    QPlainTextEdit box;
+    QTextDocument *document = box.document();
+    QString mirror;
+    DocumentEdits edits(document, &mirror,
+                        [&mirror](qsizetype at, qsizetype removed, const QString &inserted) {
+                            mirror.replace(at, removed, inserted);
+                        });
+    edits.setPaused(true);
+    QTextCursor cursor(document);
+    insertExactText(cursor, start);
+    mirror = start;
+    edits.setPaused(false);
+
+    QRandomGenerator random(seed);
+    const QStringList pieces{u"x"_qs, u"\n"_qs, u"漢字"_qs, u"a\nb"_qs, u"\u2028"_qs, u" "_qs};
+    for (int step = 0; step < 200; ++step) {
+        const int size = document->characterCount() - 1;
+        QTextCursor at(document);
+        at.setPosition(random.bounded(size + 1));
+        switch (random.bounded(6)) {
+        case 0:
+            at.insertText(pieces[random.bounded(pieces.size())]);
+            break;
+        case 1:
+            at.insertBlock();
+            break;
+        case 2:
+            at.setPosition(random.bounded(size + 1), QTextCursor::KeepAnchor);
+            at.removeSelectedText();
+            break;
+        case 3:
+            box.setTextCursor(at);
+            box.insertPlainText(u"pasted\r\nlines\rand more"_qs);
+            break;
+        case 4:
+            document->undo();
+            break;
+        case 5:
+            document->redo();
+            break;
+        }
+        QCOMPARE(mirror, exactText(*document));
+    }
+    box.selectAll();
+    box.cut();
+    QCOMPARE(mirror, exactText(*document));
 }
 
 QTEST_MAIN(TestDocumentText)
