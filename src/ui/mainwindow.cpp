@@ -129,8 +129,10 @@ void MainWindow::bindEdits()
         connect(c.throwBoxes[k], &ThrowBox::textOffered, this,
                 [this, k](const QString &text) { keyTextIntoThrowBoxes(k, text); });
     }
-    c.rowsBox->installEventFilter(this);
-    c.nameBox->installEventFilter(this);
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{c.nameBox, c.rowsBox, c.tableBox, c.titleBox,
+                                          c.fileNameBox, c.backLinkBox, c.backgroundImageBox})
+        box->installEventFilter(this);
     connect(c.nameBox, &QLineEdit::textChanged, &m_session, &Session::setBowler);
 
     const auto pageEdited = [this] {
@@ -316,6 +318,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
 
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    // A letter with Alt held is a shortcut that nothing took, never text. (Qt types no
+    // letter with Ctrl held, and Ctrl with Alt is AltGr, which types characters.)
+    const Qt::KeyboardModifiers held = keyEvent->modifiers();
+    if (held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier) &&
+        !keyEvent->text().isEmpty() && keyEvent->text().front().isPrint())
+        return true;
     const int code = characterCode(keyEvent->key(), keyEvent->modifiers(), keyEvent->text());
     if (code < 0)
         return false;
@@ -372,8 +380,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::copyGameClicked()
 {
-    SystemClipboard clipboard;
-    if (!m_session.copyGame(clipboard))
+    SystemClipboard system;
+    if (!m_session.copyGame(m_clipboard ? *m_clipboard : system))
         MessageBox::inform(this, texts::CopyFailed);
 }
 

@@ -29,6 +29,8 @@ public:
     Session &session() { return m_session; }
     const Session &session() const { return m_session; }
     ChooserWindow *chooser() const;
+    // Test seam: ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ places the rows on `clipboard` instead of the system's.
+    void setClipboard(Clipboard *clipboard) { m_clipboard = clipboard; }
     AboutBox *aboutBox() const;
 
     // After the start-up sequence: offers the work an earlier run left unsettled in
@@ -74,6 +76,7 @@ private:
     DocumentEdits *m_rowsEdits = nullptr;
     DocumentEdits *m_tableEdits = nullptr;
     bool m_showingPage = false;
+    Clipboard *m_clipboard = nullptr;
     QPointer<ChooserWindow> m_chooser;
     QPointer<AboutBox> m_about;
 };

@@ -6,6 +6,7 @@
 #include "ui/mainwindow.h"
 #include "ui/windowservices.h"
 
+#include "common/filefixtures.h"
 #include "common/sheettyper.h"
 #include "page/cp932.h"
 #include "settings/currentdir.h"
@@ -38,6 +39,8 @@
 
 using namespace pinrolla;
 
+Q_DECLARE_METATYPE(pinrolla::FocusTarget)
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -53,6 +56,12 @@ private Q_SLOTS:
     void keyboardCycleOfTwoBowlers();
     void keypadDecimalUnderCommaLayout();
     void lettersAndBackspaceInAThrowBox();
+    void windowKeysAreTheSessionsKeys_data();
+    void windowKeysAreTheSessionsKeys();
+    void altAndCtrlLettersAreNeverText_data();
+    void altAndCtrlLettersAreNeverText();
+    void editsInTheTableReachTheSession();
+    void failedCopySaysSo();
     void pasteOrDropKeysTheText_data();
     void pasteOrDropKeysTheText();
     void pastedTextTravelsAsTyped_data();
@@ -134,6 +143,8 @@ void TestMainWindow::typeKeys(const QString &keys)
         QVERIFY(target);
         if (c == u'\r')
             QTest::keyClick(target, Qt::Key_Return);
+        else if (c == u'\b')
+            QTest::keyClick(target, Qt::Key_Backspace);
         else if (c == u'.')
             QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
         else if (c.isDigit())
@@ -175,6 +186,37 @@ void clickEntry(QMenu *menu, QAction *action)
 {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
+
+// The design name of the control a focus target names.
+QString designNameOf(const FocusTarget &target)
+{
+    switch (target.control) {
+    case Control::NameBox:
+        return u"Text3"_qs;
+    case Control::ThrowBox:
+        return u"Text2(%1)"_qs.arg(target.index);
+    case Control::RowsBox:
+        return u"Text1"_qs;
+    case Control::CalculateButton:
+        return u"Command2"_qs;
+    case Control::ClearButton:
+        return u"Command3"_qs;
+    case Control::MakeRowsButton:
+        return u"Command5"_qs;
+    case Control::AppendButton:
+        return u"Command7"_qs;
+    case Control::Other:
+        break;
+    }
+    return {};
+}
+
+class FailingClipboard : public Clipboard
+{
+public:
+    bool clear() override { return true; }
+    bool setText(const QString &) override { return false; }
+};
 
 } // namespace
 
@@ -374,6 +416,115 @@ void TestMainWindow::lettersAndBackspaceInAThrowBox()
     c.throwBoxes[6]->setFocus();
     press(Qt::Key_Left);
     QCOMPARE(focused(), c.throwBoxes[6]);
+}
+
+void TestMainWindow::windowKeysAreTheSessionsKeys_data()
+{
+    QTest::addColumn<QString>("start"); // design name of the box that has the focus
+    QTest::addColumn<FocusTarget>("focus");
+    QTest::addColumn<QString>("keys");
+
+    const FocusTarget name = FocusTarget::of(Control::NameBox);
+    const FocusTarget first = FocusTarget::throwBox(0);
+    QTest::newRow("a bowler and a game") << u"Text3"_qs << name << u"Aki\r.7.90..08816...7.\r"_qs;
+    QTest::newRow("perfect game, 0 in the last box")
+        << u"Text2(0)"_qs << first << u"............0"_qs;
+    QTest::newRow("letters, backspace and a spare")
+        << u"Text2(0)"_qs << first << u"ab\b9.4\b\b5\r"_qs;
+    QTest::newRow("tenth frame spare and strike")
+        << u"Text2(0)"_qs << first << u"0000000000000000007.."_qs;
+    QTest::newRow("enter in the rows box")
+        << u"Text1"_qs << FocusTarget::of(Control::RowsBox) << u"ab\r"_qs;
+}
+
+// The keys the user types into the real window go through the session's own dispatch:
+// the window ends up with the sheet and the focus a bare session gets from the same keys.
+void TestMainWindow::windowKeysAreTheSessionsKeys()
+{
+    QFETCH(QString, start);
+    QFETCH(FocusTarget, focus);
+    QFETCH(QString, keys);
+
+    showWindow();
+    auto *box = m_window->findChild<QWidget *>(start);
+    QVERIFY(box);
+    box->setFocus();
+    typeKeys(keys);
+
+    Session bare;
+    bare.setFocus(focus);
+    bare.type(keys);
+    QCOMPARE(m_window->session().sheet(), bare.sheet());
+    QVERIFY(fixtures::workShownIn(*m_window) == m_window->session().work());
+    QCOMPARE(focused(), m_window->findChild<QWidget *>(designNameOf(bare.focus())));
+}
+
+void TestMainWindow::altAndCtrlLettersAreNeverText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("modifiers");
+    for (const QString &box : {u"Text3"_qs, u"Text2(4)"_qs, u"Text1"_qs, u"Text6"_qs, u"Text7"_qs})
+        for (const int modifiers : {int(Qt::AltModifier), int(Qt::ControlModifier)})
+            QTest::addRow("%s %s", qPrintable(box),
+                          modifiers == Qt::AltModifier ? "Alt+F" : "Ctrl+F")
+                << box << modifiers;
+}
+
+void TestMainWindow::altAndCtrlLettersAreNeverText()
+{
+    QFETCH(QString, box);
+    QFETCH(int, modifiers);
+
+    showWindow();
+    const Work before = m_window->session().work();
+    auto *target = m_window->findChild<QWidget *>(box);
+    QVERIFY(target);
+    m_window->controls().tabs->setCurrentIndex(box == u"Text7"_qs ? 1 : 0);
+    target->setFocus();
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F, Qt::KeyboardModifiers(modifiers), u"f"_qs);
+    QApplication::sendEvent(target, &event);
+    QVERIFY(fixtures::workOf(*m_window) == before);
+}
+
+void TestMainWindow::editsInTheTableReachTheSession()
+{
+    showWindow();
+    const MainControls &c = m_window->controls();
+    c.nameBox->setFocus();
+    typeKeys(u"Aki\r.7.90..08816...7.\r"_qs);
+    c.makeRowsButton->click();
+    c.appendButton->click();
+    c.tabs->setCurrentIndex(1);
+    c.tableBox->setFocus();
+    c.tableBox->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(c.tableBox, u"<!-- week 1 -->"_qs);
+    QTest::keyClick(c.tableBox, Qt::Key_Return);
+    c.tableBox->moveCursor(QTextCursor::End);
+    QTest::keyClick(c.tableBox, Qt::Key_Backspace);
+    QTest::keyClick(c.tableBox, Qt::Key_Backspace);
+
+    const QString table = m_window->session().table();
+    QVERIFY(table.startsWith(u"<!-- week 1 -->\r\n<tr>\r\n"_qs));
+    QVERIFY(table.endsWith(u"\r\n</t"_qs));
+    QCOMPARE(fixtures::tableOf(*m_window), table);
+
+    // The page carries the table as edited.
+    storeBaseDirectory(m_work.path());
+    m_window->session().setBaseDirectory(m_work.path());
+    c.writePageButton->click();
+    QCOMPARE(MessageBox::takeShown().constFirst().text, u"作成しました。"_qs);
+    QVERIFY(fixtures::fileBytes(m_work.filePath(u"index.html"_qs)).contains(encodeCp932(table)));
+}
+
+void TestMainWindow::failedCopySaysSo()
+{
+    showWindow();
+    FailingClipboard clipboard;
+    m_window->setClipboard(&clipboard);
+    m_window->controls().copyButton->click();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, u"クリップボードにコピーできませんでした。"_qs);
 }
 
 void TestMainWindow::pasteOrDropKeysTheText_data()
