@@ -1,12 +1,9 @@
 // テーブル追加 (a click on Command7) into a collected table that already holds 10, 100
 // and 1,000 games; the 1,000 case against the 10 case. Usage: bench_append [--samples N]
 
-#include "table/tableassembly.h"
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-
 #include "benchgame.h"
-#include "benchutil.h"
+#include "benchwindow.h"
+#include "table/tableassembly.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -19,20 +16,12 @@
 
 int main(int argc, char *argv[])
 {
-    const QTemporaryDir config;
-    if (!bench::useScratchSettings(config))
+    bench::WindowBench bench(argc, argv);
+    const int samples = bench::intOption(bench.arguments(), QStringLiteral("--samples"), 15);
+    pinrolla::MainWindow *started = bench.window();
+    if (!started)
         return 1;
-
-    QApplication app(argc, argv);
-    pinrolla::prepareApplication();
-    const int samples =
-        bench::intOption(QApplication::arguments(), QStringLiteral("--samples"), 15);
-
-    pinrolla::MainWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        return 1;
+    pinrolla::MainWindow &window = *started;
     const auto &c = window.controls();
     c.rowsBox->setPlainText(bench::workedExampleRows());
 

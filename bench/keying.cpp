@@ -2,11 +2,8 @@
 // real key events, against typing as many characters into plain QLineEdits, a box at a
 // time. Usage: bench_keying [--rounds N]
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-
 #include "benchkeys.h"
-#include "benchutil.h"
+#include "benchwindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,29 +15,14 @@
 
 #include <vector>
 
-namespace {
-
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    const QTemporaryDir config;
-    if (!bench::useScratchSettings(config))
+    bench::WindowBench bench(argc, argv);
+    const int rounds = bench::intOption(bench.arguments(), QStringLiteral("--rounds"), 200);
+    pinrolla::MainWindow *started = bench.window();
+    if (!started)
         return 1;
-
-    QApplication app(argc, argv);
-    pinrolla::prepareApplication();
-    const int rounds = bench::intOption(QApplication::arguments(), QStringLiteral("--rounds"), 200);
-
-    pinrolla::MainWindow window;
-    window.show();
+    pinrolla::MainWindow &window = *started;
     const auto &c = window.controls();
 
     QWidget plain;
@@ -69,7 +51,7 @@ int main(int argc, char *argv[])
 
     QList<double> realMs, plainMs;
     for (int round = -5; round < rounds; ++round) { // five rounds to warm up
-        if (!activate(&window)) {
+        if (!bench::activate(&window)) {
             bench::progress(QStringLiteral("the main window did not become active"));
             return 1;
         }
@@ -82,7 +64,7 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        if (!activate(&plain)) {
+        if (!bench::activate(&plain)) {
             bench::progress(QStringLiteral("the plain window did not become active"));
             return 1;
         }

@@ -101,12 +101,9 @@ QFrame *makeLine(QWidget *parent, int left, int top, int right)
     return line;
 }
 
-QPlainTextEdit *makeMultiLine(QWidget *parent)
+TextBox *makeMultiLine(QWidget *parent)
 {
-    auto *box = new QPlainTextEdit(parent);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
-    return box;
+    return new TextBox(parent);
 }
 
 void buildTopStrip(MainControls &c, QWidget *client)

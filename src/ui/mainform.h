@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textbox.h"
 #include "throwbox.h"
 
 #include "page/pagesettings.h"
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -59,17 +59,17 @@ struct MainControls
     std::array<QLabel *, ScoreSheet::FrameCount> frameCells{};
     std::array<QLabel *, ScoreSheet::ThrowCount> pinCells{}; // never shown
     QLabel *keyHelpLabel = nullptr;
-    QPlainTextEdit *rowsBox = nullptr;
+    TextBox *rowsBox = nullptr;
     QPushButton *clearButton = nullptr;
     QPushButton *calculateButton = nullptr;
     QPushButton *makeRowsButton = nullptr;
     QPushButton *copyButton = nullptr;
     QPushButton *appendButton = nullptr;
     QLabel *instructionsLabel = nullptr;
-    QPlainTextEdit *headerWorkBox = nullptr; // never shown
+    TextBox *headerWorkBox = nullptr; // never shown
 
     // Page 1: the collected table
-    QPlainTextEdit *tableBox = nullptr;
+    TextBox *tableBox = nullptr;
     QPushButton *addHeaderButton = nullptr;
     QPushButton *rebuildButton = nullptr;
 

@@ -45,13 +45,6 @@ void setTextIfChanged(QLabel *label, const QString &text)
         label->setText(text);
 }
 
-void replaceText(QPlainTextEdit *box, const QString &text)
-{
-    box->clear();
-    QTextCursor cursor(box->document());
-    insertExactText(cursor, text);
-}
-
 bool hasControlCharacter(QStringView text)
 {
     return std::any_of(text.cbegin(), text.cend(),
@@ -94,29 +87,27 @@ void MainWindow::bindSession()
     const auto &c = m_controls;
     connect(&m_session, &Session::sheetChanged, this, &MainWindow::showSheetChange);
     connect(&m_session, &Session::gameRowsChanged, this, [this](const TextChange &change) {
-        showTextChange(m_controls.rowsBox, m_rowsEdits, change);
+        showTextChange(m_controls.rowsBox, m_session.sheet().gameRows, change);
         m_controls.rowsBox->moveCursor(QTextCursor::End);
     });
     connect(&m_session, &Session::tableChanged, this, [this](const TextChange &change) {
-        showTextChange(m_controls.tableBox, m_tableEdits, change);
+        showTextChange(m_controls.tableBox, m_session.table(), change);
     });
     connect(&m_session, &Session::headerWorkChanged, this,
-            [this] { replaceText(m_controls.headerWorkBox, m_session.headerWork()); });
+            [this] { m_controls.headerWorkBox->showText(m_session.headerWork()); });
     connect(&m_session, &Session::pageSettingsChanged, this, &MainWindow::showPageSettings);
     connect(&m_session, &Session::focusMoved, this, &MainWindow::showFocus);
 
-    m_rowsEdits = new DocumentEdits(
-        c.rowsBox->document(), &m_session.sheet().gameRows,
-        [this](qsizetype at, qsizetype removed, const QString &inserted) {
-            m_session.editGameRows(at, removed, inserted);
-        },
-        this);
-    m_tableEdits = new DocumentEdits(
-        c.tableBox->document(), &m_session.table(),
-        [this](qsizetype at, qsizetype removed, const QString &inserted) {
-            m_session.editTable(at, removed, inserted);
-        },
-        this);
+    c.rowsBox->followEdits(&m_session.sheet().gameRows,
+                           [this](qsizetype at, qsizetype removed, const QString &inserted) {
+                               m_session.editGameRows(at, removed, inserted);
+                           });
+    c.tableBox->followEdits(&m_session.table(),
+                            [this](qsizetype at, qsizetype removed, const QString &inserted) {
+                                m_session.editTable(at, removed, inserted);
+                            });
+    connect(c.rowsBox, &TextBox::longTextOffered, &m_session, &Session::replaceInGameRows);
+    connect(c.tableBox, &TextBox::longTextOffered, &m_session, &Session::replaceInTable);
 }
 
 void MainWindow::bindEdits()
@@ -209,18 +200,13 @@ void MainWindow::showSheetChange(const SheetChange &change)
         setTextIfChanged(c.totalCell, sheet.total);
 }
 
-void MainWindow::showTextChange(QPlainTextEdit *box, DocumentEdits *edits, const TextChange &change)
+void MainWindow::showTextChange(TextBox *box, const QString &text, const TextChange &change)
 {
-    // The session already holds the text: the document only has to show it.
-    edits->setPaused(true);
-    if (change.appended) {
-        QTextCursor cursor(box->document());
-        cursor.movePosition(QTextCursor::End);
-        insertExactText(cursor, change.text);
-    } else {
-        replaceText(box, change.text);
-    }
-    edits->setPaused(false);
+    // The session already holds the text: the box only has to show it.
+    if (change.appended)
+        box->showAppended(change.text, text);
+    else
+        box->showText(change.text);
 }
 
 void MainWindow::showPageSettings()

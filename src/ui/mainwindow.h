@@ -12,7 +12,6 @@ namespace pinrolla {
 
 class AboutBox;
 class ChooserWindow;
-class DocumentEdits;
 
 // main1: the program's window. The session holds the work; the window hands it every
 // key, click and edit, and shows what the session reports changed.
@@ -50,7 +49,7 @@ private:
 
     // Session to widgets.
     void showSheetChange(const SheetChange &change);
-    void showTextChange(QPlainTextEdit *box, DocumentEdits *edits, const TextChange &change);
+    void showTextChange(TextBox *box, const QString &text, const TextChange &change);
     void showPageSettings();
     void showFocus(const FocusTarget &target);
 
@@ -73,8 +72,6 @@ private:
     MainControls m_controls;
     Session m_session;
     WorkKeeper m_keeper;
-    DocumentEdits *m_rowsEdits = nullptr;
-    DocumentEdits *m_tableEdits = nullptr;
     bool m_showingPage = false;
     Clipboard *m_clipboard = nullptr;
     QPointer<ChooserWindow> m_chooser;

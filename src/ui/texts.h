@@ -16,6 +16,10 @@ inline const QString CopyFailed = QStringLiteral(u"クリップボードにコ�
 inline const QString FileBrowserFailed =
     QStringLiteral(u"ファイルブラウザを起動できませんでした。");
 
+// A box whose text has a line too long to lay out is shown folded and read only.
+inline const QString FoldedText = QStringLiteral(
+    u"長すぎる行があるため、折り返して表示だけにしています。内容はそのまま保存・作成されます。");
+
 // Work files and recovery
 inline const QString SaveWorkCaption = QStringLiteral(u"ファイル保存");
 inline const QString OpenWorkCaption = QStringLiteral(u"ファイル読込");

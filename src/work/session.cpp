@@ -174,6 +174,18 @@ void Session::editTable(qsizetype position, qsizetype removed, const QString &in
     Q_EMIT workChanged();
 }
 
+void Session::replaceInGameRows(qsizetype position, qsizetype removed, const QString &inserted)
+{
+    onSheet([&](ScoreSheet &sheet) { replaceRange(sheet.gameRows, position, removed, inserted); });
+}
+
+void Session::replaceInTable(qsizetype position, qsizetype removed, const QString &inserted)
+{
+    QString table = m_work.table;
+    replaceRange(table, position, removed, inserted);
+    changeTable({false, table});
+}
+
 void Session::setPageSettings(const PageSettings &settings)
 {
     if (settings == m_work.page)

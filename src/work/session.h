@@ -74,6 +74,10 @@ public:
     void editGameRows(qsizetype position, qsizetype removed, const QString &inserted);
     void editTable(qsizetype position, qsizetype removed, const QString &inserted);
     void setPageSettings(const PageSettings &settings);
+    // A text that replaces part of the rows or the table and is shown again from here
+    // (a paste the box does not take as typing).
+    void replaceInGameRows(qsizetype position, qsizetype removed, const QString &inserted);
+    void replaceInTable(qsizetype position, qsizetype removed, const QString &inserted);
 
     // The commands of the buttons.
     void calculate();
