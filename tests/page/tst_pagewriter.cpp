@@ -109,6 +109,17 @@ QString messageOf(const PageResult &result)
     return texts::failureMessage(texts::PageNotWritten, result.path, result.reason);
 }
 
+// A failed write: the message, and the old page and its folder as they were.
+void checkFailedAndKept(const PageResult &result, const QString &message, const QString &path,
+                        const QByteArray &oldPage, const QString &folder,
+                        const QStringList &listing)
+{
+    QCOMPARE(result.outcome, PageResult::Outcome::Failed);
+    QCOMPARE(messageOf(result), message);
+    QCOMPARE(fileBytes(path), oldPage);
+    QCOMPARE(folderListing(folder), listing);
+}
+
 PageOptions fullPageOptions()
 {
     PageOptions options;
@@ -750,12 +761,10 @@ void TestPageWriter::fullFilesystem()
         QCOMPARE(fileBytes(path), page);
         return;
     }
-    QCOMPARE(result.outcome, PageResult::Outcome::Failed);
-    QCOMPARE(messageOf(result),
-             u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(ENOSPC));
+    checkFailedAndKept(
+        result, u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(ENOSPC),
+        path, oldPage, disk.path(), listing);
     QVERIFY(options.settings.title.isEmpty());
-    QCOMPARE(fileBytes(path), oldPage);
-    QCOMPARE(folderListing(disk.path()), listing);
 #else
     QSKIP("mounts a tmpfs");
 #endif
@@ -799,12 +808,10 @@ void TestPageWriter::fileSizeLimit()
         QCOMPARE(fileBytes(path), encodeCp932(pageText(options)));
         return;
     }
-    QCOMPARE(result.outcome, PageResult::Outcome::Failed);
-    QCOMPARE(messageOf(result),
-             u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EFBIG));
+    checkFailedAndKept(
+        result, u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EFBIG),
+        path, oldPage, dir.path(), listing);
     QVERIFY(options.settings.title.isEmpty());
-    QCOMPARE(fileBytes(path), oldPage);
-    QCOMPARE(folderListing(dir.path()), listing);
 #else
     QSKIP("sets RLIMIT_FSIZE");
 #endif
