@@ -1,5 +1,7 @@
 #include "appicon.h"
 
+#include <QPixmap>
+
 // The resource lives in a static library, so nothing would pull its object file into the
 // program without this reference.
 static void initIconResource()
@@ -15,8 +17,9 @@ QIcon appIcon()
     // The windows show the icon at 32 x 32, the size the PNG is drawn for. The desktop
     // takes the installed SVG for larger sizes; loading it here would only cost start-up
     // time probing for an SVG engine.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/pinrolla-32.png"), QSize(32, 32));
+    // Read once, as the PNG it is: handed a file, QIcon asks every image plugin whether it
+    // can read it, which the profile of start-up shows.
+    static const QIcon icon(QPixmap(QStringLiteral(":/icons/pinrolla-32.png"), "PNG"));
     return icon;
 }
 
