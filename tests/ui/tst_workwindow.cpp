@@ -136,6 +136,8 @@ private Q_SLOTS:
     void openingRefusedFilesChangesNothing_data();
     void openingRefusedFilesChangesNothing();
     void failedSaveKeepsTheOlderFile();
+    void savedNames_data();
+    void savedNames();
     void openAsksBeforeDiscardingUnsavedWork();
     void killedProgramGetsItsWorkBack();
     void writtenPageIsNotOfferedAgain();
@@ -305,6 +307,53 @@ void TestWorkWindow::openingRefusedFilesChangesNothing()
     else
         QVERIFY(!lines[2].isEmpty());
     QVERIFY(fixtures::workOf(window) == before);
+}
+
+void TestWorkWindow::savedNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved"); // empty: refused
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("trailing dot") << u"work."_qs << u"work.pinrolla"_qs << QString();
+    QTest::newRow("a suffix of its own") << u"game.v2"_qs << u"game.v2.pinrolla"_qs << QString();
+    QTest::newRow("line break typed in")
+        << u"a\nb"_qs << QString()
+        << u"ファイルを保存できませんでした。\r\n%1\r\nファイル名に制御文字が含まれています。"_qs;
+}
+
+// The name from the save dialog: always saved with the work file's suffix, so the open
+// dialog shows it, and never with a control character in it.
+void TestWorkWindow::savedNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QString, message);
+
+    MainWindow &window = showWindow();
+    keyGame(window, u"Ａ"_qs, u"90"_qs);
+    const QStringList before = QDir(m_folder.path()).entryList(QDir::Files);
+    FileDialog::setNextFileName(m_folder.filePath(typed));
+    window.controls().saveWorkAction->trigger();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    if (saved.isEmpty()) {
+        QCOMPARE(shown.size(), 1);
+        const QString path = QDir::toNativeSeparators(m_folder.filePath(typed + u".pinrolla"_qs));
+        QCOMPARE(shown[0].text, message.arg(path));
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), before);
+        return;
+    }
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(WorkFile::load(m_folder.filePath(saved)).status, WorkFile::Status::Read);
+
+    // Saved again under the same typed name, the file with the suffix is asked about.
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    FileDialog::setNextFileName(m_folder.filePath(typed));
+    window.controls().saveWorkAction->trigger();
+    const QList<MessageBox::Shown> asked = MessageBox::takeShown();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].question);
+    QVERIFY(asked[0].text.contains(QDir::toNativeSeparators(m_folder.filePath(saved))));
 }
 
 void TestWorkWindow::failedSaveKeepsTheOlderFile()
