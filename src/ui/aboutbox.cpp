@@ -4,6 +4,7 @@
 #include "appicon.h"
 #include "fonts.h"
 #include "settings/dirs.h"
+#include "texts.h"
 #include "twips.h"
 #include "version/version.h"
 #include "windowservices.h"
@@ -153,8 +154,7 @@ void AboutBox::createControls()
 void AboutBox::openAuthorPage()
 {
     const MessageBox::Answer answer =
-        MessageBox::ask(this, QStringLiteral(u"\nインターネットに接続していますか？\n"),
-                        QStringLiteral(u"インターネット接続"));
+        MessageBox::ask(this, texts::OnlineQuestion, texts::OnlineQuestionTitle);
     if (answer != MessageBox::Answer::Yes)
         return;
     // Without a browser to start there is nothing more to do.

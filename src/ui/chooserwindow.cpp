@@ -1,6 +1,7 @@
 #include "chooserwindow.h"
 
 #include "appicon.h"
+#include "texts.h"
 #include "twips.h"
 #include "windowservices.h"
 
@@ -192,7 +193,7 @@ void ChooserWindow::confirmClicked()
     const bool confirmed = m_chooser.confirm(m_setBaseDirectory);
     showState();
     if (!confirmed) {
-        MessageBox::inform(this, QStringLiteral(u"指定したディレクトリが見つかりません。"));
+        MessageBox::inform(this, texts::DirectoryNotFound);
         return;
     }
     close();
@@ -201,7 +202,7 @@ void ChooserWindow::confirmClicked()
 void ChooserWindow::jumpToDesktop()
 {
     if (!m_chooser.jumpToDesktop()) {
-        MessageBox::inform(this, QStringLiteral(u"デスクトップフォルダが見つかりません。"));
+        MessageBox::inform(this, texts::DesktopNotFound);
         return;
     }
     showState();

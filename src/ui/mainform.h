@@ -94,7 +94,7 @@ struct MainControls
 // Each control with its name in the form's layout tables (control arrays as "Text2(0)").
 QList<std::pair<QString, QObject *>> designNames(const MainControls &controls);
 
-// The form of main1: the window's own properties and every control with its kind,
+// The form of the main window: the window's own properties and every control with its kind,
 // caption or initial text, container, place, look and tab order, and the menus, as the
 // layout tables give them. Nothing is wired to an event here.
 MainControls buildMainForm(QMainWindow &window);

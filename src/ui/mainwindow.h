@@ -13,7 +13,7 @@ namespace pinrolla {
 class AboutBox;
 class ChooserWindow;
 
-// main1: the program's window. The session holds the work; the window hands it every
+// The program's main window. The session holds the work; the window hands it every
 // key, click and edit, and shows what the session reports changed.
 class MainWindow : public QMainWindow
 {

@@ -42,6 +42,14 @@ inline QString replaceQuestion(const QString &path)
     return QStringLiteral(u"%1 は既に存在します。置き換えますか？").arg(path);
 }
 
+// Base directory chooser
+inline const QString DirectoryNotFound = QStringLiteral(u"指定したディレクトリが見つかりません。");
+inline const QString DesktopNotFound = QStringLiteral(u"デスクトップフォルダが見つかりません。");
+
+// About box
+inline const QString OnlineQuestion = QStringLiteral(u"\nインターネットに接続していますか？\n");
+inline const QString OnlineQuestionTitle = QStringLiteral(u"インターネット接続");
+
 // A failure as the user reads it: what failed, CR LF, the path, CR LF, why.
 inline QString failureMessage(const QString &message, const QString &path, const QString &reason)
 {
