@@ -404,6 +404,13 @@ void MainWindow::startKeepingWork(const QString &folder)
             m_keeper.setAside();
         }
     }
+    // Work of other programs that ended without saving: where to open it, said once.
+    if (const QStringList others = m_keeper.otherWorkSetAside(); !others.isEmpty()) {
+        QString message = texts::OtherWorkSetAside;
+        for (const QString &path : others)
+            message += CrLf + QDir::toNativeSeparators(path);
+        MessageBox::inform(this, message);
+    }
     m_keeper.setEnabled(true);
 }
 
