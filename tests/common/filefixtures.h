@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStorageInfo>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <cstring>
 
@@ -62,6 +64,71 @@ inline QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// Writes blocks to a new file `path` until the disk refuses more.
+inline void fillDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'f');
+    while (file.write(block) == block.size()) {
+    }
+}
+
+#ifdef Q_OS_WIN
+
+// A fresh folder on drive S:, which scripts/test-windows maps to a small tmpfs where it can
+// mount one, removed with its files when this goes.
+class SmallDrive
+{
+public:
+    SmallDrive()
+    {
+        const QStorageInfo drive(QStringLiteral("S:/"));
+        if (!drive.isValid() || !drive.isReady()) {
+            m_whyNot =
+                QStringLiteral("no drive S: (scripts/test-windows maps a small tmpfs there)");
+            return;
+        }
+        if (drive.bytesTotal() > 64 * 1024 * 1024) {
+            m_whyNot = QStringLiteral("drive S: is no small disk");
+            return;
+        }
+        m_path = QStringLiteral("S:/") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!QDir().mkdir(m_path)) {
+            m_whyNot = QStringLiteral("cannot make a folder on drive S:");
+            m_path.clear();
+        }
+    }
+    ~SmallDrive()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    SmallDrive(const SmallDrive &) = delete;
+    SmallDrive &operator=(const SmallDrive &) = delete;
+
+    bool isMounted() const { return !m_path.isEmpty(); }
+    QString whyNot() const { return m_whyNot; }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return m_path + u'/' + name; }
+    qint64 freeBytes() const { return QStorageInfo(m_path).bytesAvailable(); }
+
+    bool fill(const QString &name) const
+    {
+        fillDisk(filePath(name));
+        return freeBytes() == 0;
+    }
+
+private:
+    QString m_path;
+    QString m_whyNot;
+};
+
+using SmallDisk = SmallDrive;
+
+#endif
 
 #ifdef Q_OS_LINUX
 
@@ -144,14 +211,15 @@ public:
     // Fills every free byte with a file of the given name.
     bool fill(const QString &name) const
     {
-        QFile file(filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (file.write(block) == block.size()) {
-        }
-        file.close();
+        fillDisk(filePath(name));
         return freeBytes() == 0;
+    }
+
+    // Mounts it again read-only.
+    bool makeReadOnly() const
+    {
+        return m_mounted && ::mount(nullptr, QFile::encodeName(path()).constData(), nullptr,
+                                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
     }
 
 private:
@@ -170,6 +238,8 @@ private:
     bool m_mounted = false;
     QString m_whyNot;
 };
+
+using SmallDisk = SmallTmpfs;
 
 struct ChildRun
 {
