@@ -13,6 +13,9 @@ namespace {
 
 #ifdef Q_OS_WIN
 
+// Missing from MinGW-w64's headers.
+constexpr int DiskQuotaExceeded = 1295; // ERROR_DISK_QUOTA_EXCEEDED
+
 QString systemText(int error)
 {
     wchar_t *text = nullptr;
@@ -36,13 +39,18 @@ QString systemText(int error)
 
 } // namespace
 
+QString folderReason()
+{
+    return QStringLiteral("ファイルではなくフォルダです。");
+}
+
 QString fileErrorReason(int error)
 {
     switch (error) {
 #ifdef Q_OS_WIN
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case DiskQuotaExceeded:
         return QStringLiteral("ディスクがいっぱいです。");
     case ERROR_ACCESS_DENIED:
     case ERROR_NETWORK_ACCESS_DENIED:
@@ -55,8 +63,6 @@ QString fileErrorReason(int error)
         return QStringLiteral("ファイルが見つかりません。");
     case ERROR_PATH_NOT_FOUND:
         return QStringLiteral("フォルダが見つかりません。");
-    case ERROR_DIRECTORY_NOT_SUPPORTED:
-        return QStringLiteral("ファイルではなくフォルダです。");
 #else
     case ENOSPC:
     case EDQUOT:
@@ -74,7 +80,7 @@ QString fileErrorReason(int error)
     case ENOTDIR:
         return QStringLiteral("フォルダが見つかりません。");
     case EISDIR:
-        return QStringLiteral("ファイルではなくフォルダです。");
+        return folderReason();
 #endif
     default:
         return systemText(error);

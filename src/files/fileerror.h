@@ -9,4 +9,7 @@ namespace pinrolla {
 // errno on Linux and GetLastError()'s code on Windows.
 QString fileErrorReason(int error);
 
+// The reason when a file is to be written where a folder of that name is.
+QString folderReason();
+
 } // namespace pinrolla

@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #ifdef Q_OS_WIN
+#include "windowsfilename.h"
+
 #include <QDir>
 
 #include <string>
@@ -90,6 +92,10 @@ FileReadResult readOpenFile(HANDLE file, qint64 limit)
 
 FileReadResult readRegularFile(const QString &path, qint64 limit)
 {
+    // A device is refused by its name, unopened: opening a port or the console may wait
+    // or take it from its user.
+    if (isWindowsDeviceName(path))
+        return notRegular();
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)

@@ -116,7 +116,7 @@ FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND)
         return failed(GetLastError());
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return failed(ERROR_DIRECTORY_NOT_SUPPORTED);
+        return {false, folderReason()};
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return failed(ERROR_ACCESS_DENIED);
 

@@ -61,6 +61,11 @@ bool windowsRefusesFileName(const QString &path)
     return isDeviceName(name);
 }
 
+bool isWindowsDeviceName(const QString &path)
+{
+    return isDeviceName(lastComponent(path));
+}
+
 QString windowsFileNameReason()
 {
     return QStringLiteral("Windows ではこのファイル名は使えません。");

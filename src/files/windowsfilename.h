@@ -13,6 +13,9 @@ namespace pinrolla {
 // strips. An empty last component (a folder) is no name and is not refused.
 bool windowsRefusesFileName(const QString &path);
 
+// Whether the last component of `path` is one of those device names.
+bool isWindowsDeviceName(const QString &path);
+
 // The reason given for such a name.
 QString windowsFileNameReason();
 

@@ -78,8 +78,8 @@ inline void fillDisk(const QString &path)
 
 #ifdef Q_OS_WIN
 
-// A fresh folder on drive S:, which scripts/test-windows maps to a small tmpfs where it can
-// mount one, removed with its files when this goes.
+// A fresh folder on drive S:, a small tmpfs where scripts/windows-test-drives can mount
+// one, removed with its files when this goes.
 class SmallDrive
 {
 public:
@@ -88,7 +88,7 @@ public:
         const QStorageInfo drive(QStringLiteral("S:/"));
         if (!drive.isValid() || !drive.isReady()) {
             m_whyNot =
-                QStringLiteral("no drive S: (scripts/test-windows maps a small tmpfs there)");
+                QStringLiteral("no drive S: (scripts/windows-test-drives mounts a tmpfs there)");
             return;
         }
         if (drive.bytesTotal() > 64 * 1024 * 1024) {
@@ -127,6 +127,54 @@ private:
 };
 
 using SmallDisk = SmallDrive;
+
+// Drive R:, a small tmpfs where scripts/windows-test-drives can mount one, whose folder
+// site/ takes no new files while its page.html may be written, and whose folder spare/
+// takes any; what this puts in spare/ goes with it.
+class LockedFolderDrive
+{
+public:
+    LockedFolderDrive()
+    {
+        if (!QFile::exists(page())) {
+            m_whyNot = QStringLiteral("no drive R: with site/page.html "
+                                      "(scripts/windows-test-drives mounts a tmpfs there)");
+            return;
+        }
+        QFile probe(QStringLiteral("R:/site/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            m_whyNot = QStringLiteral("the folder R:/site takes new files");
+            return;
+        }
+        m_ready = true;
+    }
+    ~LockedFolderDrive()
+    {
+        if (m_ready)
+            QFile::remove(filler());
+    }
+    LockedFolderDrive(const LockedFolderDrive &) = delete;
+    LockedFolderDrive &operator=(const LockedFolderDrive &) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString whyNot() const { return m_whyNot; }
+    static QString folder() { return QStringLiteral("R:/site"); }
+    static QString page() { return QStringLiteral("R:/site/page.html"); }
+    static QString spare() { return QStringLiteral("R:/spare"); }
+    static QString filler() { return QStringLiteral("R:/spare/filler"); }
+    qint64 freeBytes() const { return QStorageInfo(spare()).bytesAvailable(); }
+
+    bool fill() const
+    {
+        fillDisk(filler());
+        return freeBytes() == 0;
+    }
+
+private:
+    bool m_ready = false;
+    QString m_whyNot;
+};
 
 #endif
 

@@ -32,7 +32,7 @@ void TestFileError::commonReasons_data()
 #ifdef Q_OS_WIN
     QTest::newRow("disk full") << int(ERROR_DISK_FULL) << full;
     QTest::newRow("handle disk full") << int(ERROR_HANDLE_DISK_FULL) << full;
-    QTest::newRow("quota") << int(ERROR_DISK_QUOTA_EXCEEDED) << full;
+    QTest::newRow("quota") << 1295 << full; // ERROR_DISK_QUOTA_EXCEEDED
     QTest::newRow("access denied") << int(ERROR_ACCESS_DENIED) << denied;
     QTest::newRow("write protected")
         << int(ERROR_WRITE_PROTECT) << u"読み取り専用のファイルシステムです。"_qs;
@@ -40,8 +40,6 @@ void TestFileError::commonReasons_data()
     QTest::newRow("file not found")
         << int(ERROR_FILE_NOT_FOUND) << u"ファイルが見つかりません。"_qs;
     QTest::newRow("path not found") << int(ERROR_PATH_NOT_FOUND) << folderMissing;
-    QTest::newRow("a folder") << int(ERROR_DIRECTORY_NOT_SUPPORTED)
-                              << u"ファイルではなくフォルダです。"_qs;
 #else
     QTest::newRow("no space") << ENOSPC << full;
     QTest::newRow("quota") << EDQUOT << full;

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void followsSymbolicLinks();
     void inPlace_data();
     void inPlace();
+    void inPlaceOnWindows_data();
+    void inPlaceOnWindows();
     void fileSizeSignal_data();
     void fileSizeSignal();
     void refusals_data();
@@ -275,6 +277,50 @@ void TestSafeFile::inPlace()
     QCOMPARE(modeOf(path), 0666);
 #else
     QSKIP("runs as another user");
+#endif
+}
+
+void TestSafeFile::inPlaceOnWindows_data()
+{
+    QTest::addColumn<int>("oldSize");
+    QTest::addColumn<int>("newSize");
+    QTest::addColumn<bool>("diskFull");
+
+    QTest::newRow("grows") << 100 << 20000 << false;
+    QTest::newRow("shrinks") << 20000 << 100 << false;
+    QTest::newRow("grows on a full disk") << 100000 << 200000 << true;
+    QTest::newRow("shrinks on a full disk") << 100000 << 5000 << true;
+}
+
+// Wine, run as root, lets every folder of the prefix take new files; a folder marked
+// immutable does not.
+void TestSafeFile::inPlaceOnWindows()
+{
+#ifdef Q_OS_WIN
+    QFETCH(int, oldSize);
+    QFETCH(int, newSize);
+    QFETCH(bool, diskFull);
+
+    const LockedFolderDrive drive;
+    if (!drive.isReady())
+        QSKIP(qPrintable(drive.whyNot()));
+    const QString path = drive.page();
+    QVERIFY(writeFile(path, content(oldSize, 'o')));
+    QVERIFY(QFile::resize(path, oldSize));
+    if (diskFull)
+        QVERIFY(drive.fill());
+    const bool written = !diskFull || newSize <= oldSize;
+
+    const FileWriteResult result = writeFileSafely(path, content(newSize, 'n'));
+
+    QCOMPARE(result.ok, written);
+    QCOMPARE(result.reason, written ? QString() : DiskFull);
+    const QByteArray expected = written ? content(newSize, 'n') : content(oldSize, 'o');
+    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(folderListing(drive.folder()),
+             QStringList{path + u' ' + QString::number(expected.size())});
+#else
+    QSKIP("uses a drive letter of the Windows suite");
 #endif
 }
 
