@@ -109,8 +109,11 @@ void removeStaleTemporaryFiles(const QByteArray &folder)
             ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(named.st_mode))
             continue;
-        const int fd =
-            ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Where flock is made of fcntl locks (NFS), an exclusive lock needs a writable file.
+        constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(dir, entry->d_name, O_RDWR | flags);
+        if (fd < 0)
+            fd = ::openat(dir, entry->d_name, O_RDONLY | flags);
         if (fd < 0)
             continue;
         struct stat opened = {};

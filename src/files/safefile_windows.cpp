@@ -119,6 +119,15 @@ FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
         return {false, folderReason()};
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return failed(ERROR_ACCESS_DENIED);
+    if (exists) {
+        // A file its permissions keep from being written is not replaced either.
+        const HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            return failed(GetLastError());
+        CloseHandle(probe);
+    }
 
     const DWORD kept = exists ? attributes & KeptAttributes : 0;
     std::wstring tempPath;

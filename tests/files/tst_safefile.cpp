@@ -106,6 +106,7 @@ private Q_SLOTS:
     void fileSizeSignal();
     void refusals_data();
     void refusals();
+    void readOnlyFile();
     void fullDisk();
     void readOnlyFileSystem();
     void removesStaleTemporaryFiles();
@@ -401,6 +402,34 @@ void TestSafeFile::refusals()
 
     QVERIFY(!result.ok);
     QCOMPARE(result.reason, reason);
+    QCOMPARE(folderListing(dir.path()), listing);
+}
+
+// Permission bits do not bind root, so on Linux the write runs as the user nobody in a
+// child process when the test runs as root.
+void TestSafeFile::readOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_qs);
+    QVERIFY(writeFile(path, "old"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup |
+                                            QFile::ReadOther));
+    const auto writable = qScopeGuard(
+        [&] { QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner); });
+    const QStringList listing = folderListing(dir.path());
+
+#ifdef Q_OS_LINUX
+    QVERIFY(openToOthers(dir.path()));
+    const ChildWrite result = writeInChild(path, "new", [] { return becomeUnprivileged(); });
+    if (!result.skipped.isEmpty())
+        QSKIP(qPrintable(result.skipped));
+#else
+    const FileWriteResult result = writeFileSafely(path, "new");
+#endif
+
+    QVERIFY(!result.ok);
+    QCOMPARE(result.reason, u"アクセスが拒否されました。"_qs);
+    QCOMPARE(fileBytes(path), QByteArray("old"));
     QCOMPARE(folderListing(dir.path()), listing);
 }
 
