@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStorageInfo>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <cstring>
 
@@ -62,6 +64,119 @@ inline QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// Writes blocks to a new file `path` until the disk refuses more.
+inline void fillDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'f');
+    while (file.write(block) == block.size()) {
+    }
+}
+
+#ifdef Q_OS_WIN
+
+// A fresh folder on drive S:, a small tmpfs where scripts/windows-test-drives can mount
+// one, removed with its files when this goes.
+class SmallDrive
+{
+public:
+    SmallDrive()
+    {
+        const QStorageInfo drive(QStringLiteral("S:/"));
+        if (!drive.isValid() || !drive.isReady()) {
+            m_whyNot =
+                QStringLiteral("no drive S: (scripts/windows-test-drives mounts a tmpfs there)");
+            return;
+        }
+        if (drive.bytesTotal() > 64 * 1024 * 1024) {
+            m_whyNot = QStringLiteral("drive S: is no small disk");
+            return;
+        }
+        m_path = QStringLiteral("S:/") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!QDir().mkdir(m_path)) {
+            m_whyNot = QStringLiteral("cannot make a folder on drive S:");
+            m_path.clear();
+        }
+    }
+    ~SmallDrive()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    SmallDrive(const SmallDrive &) = delete;
+    SmallDrive &operator=(const SmallDrive &) = delete;
+
+    bool isMounted() const { return !m_path.isEmpty(); }
+    QString whyNot() const { return m_whyNot; }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return m_path + u'/' + name; }
+    qint64 freeBytes() const { return QStorageInfo(m_path).bytesAvailable(); }
+
+    bool fill(const QString &name) const
+    {
+        fillDisk(filePath(name));
+        return freeBytes() == 0;
+    }
+
+private:
+    QString m_path;
+    QString m_whyNot;
+};
+
+using SmallDisk = SmallDrive;
+
+// Drive R:, a small tmpfs where scripts/windows-test-drives can mount one, whose folder
+// site/ takes no new files while its page.html may be written, and whose folder spare/
+// takes any; what this puts in spare/ goes with it.
+class LockedFolderDrive
+{
+public:
+    LockedFolderDrive()
+    {
+        if (!QFile::exists(page())) {
+            m_whyNot = QStringLiteral("no drive R: with site/page.html "
+                                      "(scripts/windows-test-drives mounts a tmpfs there)");
+            return;
+        }
+        QFile probe(QStringLiteral("R:/site/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            m_whyNot = QStringLiteral("the folder R:/site takes new files");
+            return;
+        }
+        m_ready = true;
+    }
+    ~LockedFolderDrive()
+    {
+        if (m_ready)
+            QFile::remove(filler());
+    }
+    LockedFolderDrive(const LockedFolderDrive &) = delete;
+    LockedFolderDrive &operator=(const LockedFolderDrive &) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString whyNot() const { return m_whyNot; }
+    static QString folder() { return QStringLiteral("R:/site"); }
+    static QString page() { return QStringLiteral("R:/site/page.html"); }
+    static QString spare() { return QStringLiteral("R:/spare"); }
+    static QString filler() { return QStringLiteral("R:/spare/filler"); }
+    qint64 freeBytes() const { return QStorageInfo(spare()).bytesAvailable(); }
+
+    bool fill() const
+    {
+        fillDisk(filler());
+        return freeBytes() == 0;
+    }
+
+private:
+    bool m_ready = false;
+    QString m_whyNot;
+};
+
+#endif
 
 #ifdef Q_OS_LINUX
 
@@ -144,14 +259,15 @@ public:
     // Fills every free byte with a file of the given name.
     bool fill(const QString &name) const
     {
-        QFile file(filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (file.write(block) == block.size()) {
-        }
-        file.close();
+        fillDisk(filePath(name));
         return freeBytes() == 0;
+    }
+
+    // Mounts it again read-only.
+    bool makeReadOnly() const
+    {
+        return m_mounted && ::mount(nullptr, QFile::encodeName(path()).constData(), nullptr,
+                                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
     }
 
 private:
@@ -170,6 +286,8 @@ private:
     bool m_mounted = false;
     QString m_whyNot;
 };
+
+using SmallDisk = SmallTmpfs;
 
 struct ChildRun
 {

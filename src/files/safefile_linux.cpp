@@ -1,55 +1,30 @@
+#include "fileerror.h"
 #include "safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#ifdef Q_OS_WIN
-#include <QSaveFile>
-#else
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace pinrolla {
 
-#ifdef Q_OS_WIN
-
-// Unbuffered, so that every write error shows at once; the sync is QSaveFile's own.
-FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + done, bytes.size() - done);
-        if (count <= 0)
-            return {false, file.errorString()};
-        done += count;
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
-}
-
-void ignoreFileSizeSignal() {}
-
-#else
-
 namespace {
 
-// The wording QSaveFile used, kept so the message stays as users know it.
-const QString DirectoryReason = QStringLiteral("Filename refers to a directory");
+constexpr char TemporaryPrefix[] = ".pinrolla-";
+constexpr int TemporaryLetterCount = 6;
+constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 FileWriteResult failed(int error)
 {
-    return {false, QString::fromLocal8Bit(std::strerror(error))};
+    return {false, fileErrorReason(error)};
 }
 
 // Follows a chain of symbolic links to the name at its end, which need not exist.
@@ -104,6 +79,65 @@ int closeFile(int fd, int error)
     return error;
 }
 
+bool isTemporaryName(const char *name)
+{
+    const size_t prefixLength = sizeof TemporaryPrefix - 1;
+    if (std::strlen(name) != prefixLength + TemporaryLetterCount ||
+        std::strncmp(name, TemporaryPrefix, prefixLength) != 0)
+        return false;
+    for (const char *letter = name + prefixLength; *letter != '\0'; ++letter) {
+        if (std::strchr(TemporaryLetters, *letter) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// A writer holds an exclusive lock on its temporary file from its creation until it has
+// replaced the old file, so a temporary file nobody holds a lock on was left by a writer
+// that was killed or lost its power. Those are removed here; any other file, a folder, a
+// link or a file in use is left alone.
+void removeStaleTemporaryFiles(const QByteArray &folder)
+{
+    DIR *listing = ::opendir(folder.constData());
+    if (listing == nullptr)
+        return;
+    const int dir = ::dirfd(listing);
+    while (const dirent *entry = ::readdir(listing)) {
+        struct stat named = {};
+        // Opening anything but a plain file (a device, say) could have effects of its own.
+        if (!isTemporaryName(entry->d_name) ||
+            ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode))
+            continue;
+        // Where flock is made of fcntl locks (NFS), an exclusive lock needs a writable file.
+        constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(dir, entry->d_name, O_RDWR | flags);
+        if (fd < 0)
+            fd = ::openat(dir, entry->d_name, O_RDONLY | flags);
+        if (fd < 0)
+            continue;
+        struct stat opened = {};
+        // Checked again once locked: the name must still be this very file.
+        if (::fstat(fd, &opened) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(dir, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Waits for the lock; false when the file system has no locks, so that no writer can
+// lock there and none removes another's file either.
+bool lockFile(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 struct TemporaryFile
 {
     int fd = -1;
@@ -113,25 +147,37 @@ struct TemporaryFile
 
 QByteArray temporaryName(const QByteArray &folder)
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = folder + "/.pinrolla-";
-    for (int i = 0; i < 6; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    QByteArray name = folder + '/' + TemporaryPrefix;
+    for (int i = 0; i < TemporaryLetterCount; ++i)
+        name +=
+            TemporaryLetters[QRandomGenerator::global()->bounded(int(sizeof TemporaryLetters) - 1)];
     return name;
 }
 
 TemporaryFile createNamedFile(const QByteArray &folder)
 {
     TemporaryFile temp;
+    int error = EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp.name = temporaryName(folder);
         temp.fd = ::open(temp.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temp.fd >= 0)
-            return temp;
-        if (errno != EEXIST && errno != EINTR)
+        if (temp.fd < 0) {
+            error = errno;
+            if (error == EEXIST || error == EINTR)
+                continue;
             break;
+        }
+        // Another writer may have taken it for stale and removed it before the lock was
+        // ours; then it has no name any more.
+        struct stat info = {};
+        if (!lockFile(temp.fd) || (::fstat(temp.fd, &info) == 0 && info.st_nlink > 0))
+            return temp;
+        ::close(temp.fd);
+        temp.fd = -1;
+        error = EEXIST;
     }
-    temp.error = errno;
+    temp.name.clear();
+    temp.error = error;
     return temp;
 }
 
@@ -142,8 +188,10 @@ TemporaryFile createTemporaryFile(const QByteArray &folder)
 #ifdef O_TMPFILE
     TemporaryFile temp;
     temp.fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (temp.fd >= 0)
+    if (temp.fd >= 0) {
+        lockFile(temp.fd);
         return temp;
+    }
     temp.error = errno;
     if (temp.error != EOPNOTSUPP && temp.error != EISDIR && temp.error != EINVAL &&
         temp.error != ENOENT)
@@ -204,11 +252,12 @@ FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
     if (!exists && errno != ENOENT)
         return failed(errno);
     if (exists && S_ISDIR(old.st_mode))
-        return {false, DirectoryReason};
+        return failed(EISDIR);
     if (exists && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         return failed(errno);
 
     const QByteArray folder = folderOf(name);
+    removeStaleTemporaryFiles(folder);
     TemporaryFile temp = createTemporaryFile(folder);
     if (temp.fd < 0) {
         if ((temp.error == EACCES || temp.error == EPERM) && exists && S_ISREG(old.st_mode))
@@ -227,14 +276,20 @@ FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
         error = syncFile(temp.fd);
     if (error == 0 && temp.name.isEmpty())
         error = giveName(temp, folder);
+    // The lock lives on in this copy of the descriptor until the file has its final name;
+    // the checked close of the original comes before that.
+    const int lockHolder = ::fcntl(temp.fd, F_DUPFD_CLOEXEC, 0);
+    if (error == 0 && lockHolder < 0)
+        error = errno;
     error = closeFile(temp.fd, error);
     if (error == 0 && ::rename(temp.name.constData(), name.constData()) != 0)
         error = errno;
-    if (error != 0) {
-        if (!temp.name.isEmpty())
-            ::unlink(temp.name.constData());
+    if (error != 0 && !temp.name.isEmpty())
+        ::unlink(temp.name.constData());
+    if (lockHolder >= 0)
+        ::close(lockHolder);
+    if (error != 0)
         return failed(error);
-    }
 
     // Makes the rename itself last; the page is already in place, so a failure here is
     // not reported.
@@ -249,7 +304,5 @@ void ignoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
 }
-
-#endif
 
 } // namespace pinrolla
