@@ -1,5 +1,7 @@
 #include "recovery.h"
 
+#include "files/filereader.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -269,53 +271,17 @@ struct RecoveryRead
 RecoveryRead readRecovery(const QString &path)
 {
     RecoveryRead read;
-    QByteArray bytes;
-#ifdef Q_OS_WIN
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return read;
-    read.outcome = ReadOutcome::Unreadable;
-    if (!info.isFile() || info.size() > WorkFile::SizeLimit)
-        return read;
-    read.modified = info.lastModified();
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
-        return read;
-    bytes = input.read(WorkFile::SizeLimit + 1);
-    if (input.error() != QFileDevice::NoError || bytes.size() > WorkFile::SizeLimit)
-        return read;
-#else
     // Never blocking, and never reading more than a work file can hold: a FIFO or a
     // device in the recovery file's place must not hang the start.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            read.outcome = ReadOutcome::Unreadable;
-        return read;
-    }
     read.outcome = ReadOutcome::Unreadable;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > WorkFile::SizeLimit) {
-        ::close(fd);
+    const FileReadResult file = readRegularFile(path, WorkFile::SizeLimit);
+    if (!file.ok)
         return read;
-    }
-    read.modified =
-        QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec).addMSecs(info.st_mtim.tv_nsec / 1000000);
-    bytes.resize(qsizetype(info.st_size));
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        done += count;
-    }
-    ::close(fd);
-    // A file that shrank while being read is read as far as it went.
-    bytes.truncate(done);
-#endif
+    read.modified = info.lastModified();
+    const QByteArray &bytes = file.bytes;
     const WorkFile::ReadResult result = WorkFile::fromJson(bytes);
     if (result.status != WorkFile::Status::Read)
         return read;

@@ -1,5 +1,7 @@
 #include "workfile.h"
 
+#include "files/filereader.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -227,13 +229,12 @@ WorkFile::ReadResult WorkFile::fromJson(const QByteArray &bytes)
 
 WorkFile::ReadResult WorkFile::load(const QString &path)
 {
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
-        return {Status::Unreadable, {}, input.errorString()};
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        return {Status::Unreadable, {}, input.errorString()};
-    return fromJson(bytes);
+    // Only a regular file, checked without blocking, and none larger than a work file can
+    // be: a FIFO, a device or a huge file would hang or exhaust the program.
+    const FileReadResult read = readRegularFile(path, SizeLimit);
+    if (!read.ok)
+        return {Status::Unreadable, {}, read.reason};
+    return fromJson(read.bytes);
 }
 
 QString withWorkFileSuffix(const QString &path)

@@ -540,13 +540,14 @@ void TestPageWriter::failures_data()
     QTest::addColumn<QString>("path");     // relative to the test folder
     QTest::addColumn<QString>("reason");
 
-    const QString isFolder = u"Filename refers to a directory"_qs;
+    const QString isFolder = u"ファイルではなくフォルダです。"_qs;
+    const QString noFolder = u"フォルダが見つかりません。"_qs;
     QTest::newRow("parent path is a file")
         << u"index.html"_qs << u"index.html"_qs
-        << u"index.html"_qs + QDir::separator() + u"index.html"_qs << systemReason(ENOTDIR);
+        << u"index.html"_qs + QDir::separator() + u"index.html"_qs << noFolder;
     QTest::newRow("missing directory")
         << u"missing"_qs << u"index.html"_qs << u"missing"_qs + QDir::separator() + u"index.html"_qs
-        << systemReason(ENOENT);
+        << noFolder;
     QTest::newRow("blank file name") << QString() << u" 　"_qs << QString() << isFolder;
     QTest::newRow("line break only") << QString() << u"\r\n"_qs << QString() << isFolder;
     QTest::newRow("name too long")
@@ -761,9 +762,10 @@ void TestPageWriter::fullFilesystem()
         QCOMPARE(fileBytes(path), page);
         return;
     }
-    checkFailedAndKept(
-        result, u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(ENOSPC),
-        path, oldPage, disk.path(), listing);
+    checkFailedAndKept(result,
+                       u"ファイルを作成できませんでした。\r\n"_qs + path + crlf +
+                           u"ディスクがいっぱいです。"_qs,
+                       path, oldPage, disk.path(), listing);
     QVERIFY(options.settings.title.isEmpty());
 #else
     QSKIP("mounts a tmpfs");
@@ -808,9 +810,10 @@ void TestPageWriter::fileSizeLimit()
         QCOMPARE(fileBytes(path), encodeCp932(pageText(options)));
         return;
     }
-    checkFailedAndKept(
-        result, u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EFBIG),
-        path, oldPage, dir.path(), listing);
+    checkFailedAndKept(result,
+                       u"ファイルを作成できませんでした。\r\n"_qs + path + crlf +
+                           u"ファイルが大きすぎます。"_qs,
+                       path, oldPage, dir.path(), listing);
     QVERIFY(options.settings.title.isEmpty());
 #else
     QSKIP("sets RLIMIT_FSIZE");
@@ -873,8 +876,8 @@ void TestPageWriter::folderRefusesNewFiles()
         return;
     }
     QCOMPARE(result.outcome, int(PageResult::Outcome::Failed));
-    QCOMPARE(result.message,
-             u"ファイルを作成できませんでした。\r\n"_qs + path + crlf + systemReason(EACCES));
+    QCOMPARE(result.message, u"ファイルを作成できませんでした。\r\n"_qs + path + crlf +
+                                 u"アクセスが拒否されました。"_qs);
     QVERIFY(result.title.isEmpty());
     QCOMPARE(folderListing(folder), listing);
     if (oldSize >= 0)

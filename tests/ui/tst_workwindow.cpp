@@ -22,6 +22,10 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 #include <csignal>
 
 #ifdef Q_OS_WIN
@@ -135,6 +139,8 @@ private Q_SLOTS:
     void openedSheetIsTheOneScored();
     void openingRefusedFilesChangesNothing_data();
     void openingRefusedFilesChangesNothing();
+    void openingWhatIsNoWorkFileNeverHangs_data();
+    void openingWhatIsNoWorkFileNeverHangs();
     void failedSaveKeepsTheOlderFile();
     void savedNames_data();
     void savedNames();
@@ -307,6 +313,53 @@ void TestWorkWindow::openingRefusedFilesChangesNothing()
     else
         QVERIFY(!lines[2].isEmpty());
     QVERIFY(fixtures::workOf(window) == before);
+}
+
+void TestWorkWindow::openingWhatIsNoWorkFileNeverHangs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << u"fifo"_qs << u"通常のファイルではありません。"_qs;
+    QTest::newRow("character device") << u"device"_qs << u"通常のファイルではありません。"_qs;
+    QTest::newRow("sparse file past the limit") << u"sparse"_qs << u"ファイルが大きすぎます"_qs;
+}
+
+// "ファイル読込" on a FIFO nobody writes to, on /dev/zero, or on a huge sparse file: the
+// window answers at once with the reason and keeps the work (it hung or ran out of memory).
+void TestWorkWindow::openingWhatIsNoWorkFileNeverHangs()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    QString path = m_folder.filePath(kind + u".pinrolla"_qs);
+    if (kind == u"fifo"_qs) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == u"device"_qs) {
+        path = u"/dev/zero"_qs;
+    } else {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(WorkFile::SizeLimit + 1));
+    }
+
+    MainWindow &window = showWindow();
+    keyGame(window, u"Ａ"_qs, u"90"_qs);
+    const Work before = fixtures::workOf(window);
+    window.workKeeper().settled();
+    FileDialog::setNextFileName(path);
+    window.controls().openWorkAction->trigger();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    const QStringList lines = shown[0].text.split(u"\r\n"_qs);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], u"作業ファイルを読み込めませんでした。"_qs);
+    QCOMPARE(lines[1], path);
+    QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
+    QVERIFY(fixtures::workOf(window) == before);
+#else
+    QSKIP("FIFOs, /dev/zero and sparse files are Linux's");
+#endif
 }
 
 void TestWorkWindow::savedNames_data()
