@@ -79,10 +79,12 @@ ensure_japanese_locale() {
 }
 
 # configure_windows_build: the cross build of Pinrolla against the cached Qt, with the
-# tests, warnings as errors.
+# tests, warnings as errors. Debian's rcc, the host tool, would compress resources with
+# zstd, which the Windows Qt (built without it) cannot read.
 configure_windows_build() {
     cmake -S "$ROOT" -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINROLLA_WERROR=ON \
         -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_PREFIX_PATH="$WIN_QT_PREFIX" \
         -DCMAKE_FIND_ROOT_PATH="$WIN_QT_PREFIX" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_AUTORCC_OPTIONS=--no-zstd >/dev/null
 }

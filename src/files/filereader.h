@@ -15,13 +15,15 @@ struct FileReadResult
 // Reads the whole of `path` when it is a regular file of at most `limit` bytes.
 //
 // Anything else is refused with "通常のファイルではありません。" before a byte is read: a
-// folder, a FIFO, a device (/dev/zero; NUL or CON on Windows), a socket. The check never
-// blocks: on Linux the file is opened with O_NONBLOCK and examined with fstat (a FIFO
-// without a writer would otherwise hang the open), on Windows its type is asked of the open
-// handle. A larger file is refused before it is read, with its size and the limit in the
-// reason ("ファイルが大きすぎます（…バイト、上限…バイト）。"), and so is one that grows past the
-// limit while being read. A missing file gives "ファイルが見つかりません。", a missing
-// folder on the way "フォルダが見つかりません。"; every read is checked.
+// folder, a FIFO, a device such as /dev/zero, a socket. The check never blocks: on Linux
+// the file is opened with O_NONBLOCK and examined with fstat (a FIFO without a writer would
+// otherwise hang the open); on Windows a device name such as NUL or CON is refused
+// unopened, and the type of anything else is asked of the open handle.
+//
+// A larger file is refused before it is read, with its size and the limit in the reason
+// ("ファイルが大きすぎます（1,234 バイト、上限 1,000 バイト）。"), and so is one that grows
+// past the limit while it is read. A missing file gives "ファイルが見つかりません。", a
+// missing folder on the way "フォルダが見つかりません。", other failures fileErrorReason.
 FileReadResult readRegularFile(const QString &path, qint64 limit);
 
 } // namespace pinrolla
