@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -176,6 +177,7 @@ public:
 
 private:
     void run();
+    void write(const Job &job);
 
     Failed m_failed;
     std::mutex m_mutex;
@@ -215,6 +217,17 @@ void RecoveryWriter::waitUntilIdle()
     m_idle.wait(lock, [this] { return !m_waiting && !m_writing; });
 }
 
+void RecoveryWriter::write(const Job &job)
+{
+    FileWriteResult result;
+    if (!QDir().mkpath(job.folder))
+        result.reason = FolderNotMadeReason;
+    else
+        result = saveWorkFile(job.path, job.file);
+    if (!result.ok)
+        m_failed(job.folder, result.reason);
+}
+
 void RecoveryWriter::run()
 {
     // The window's keys come first where the cores are busy.
@@ -233,18 +246,13 @@ void RecoveryWriter::run()
         m_wake.wait(lock, [this] { return m_waiting || m_stopping; });
         if (!m_waiting)
             return;
-        const Job job = std::move(*m_waiting);
-        m_waiting.reset();
+        std::optional<Job> job = std::exchange(m_waiting, std::nullopt);
         m_writing = true;
         lock.unlock();
 
-        FileWriteResult result;
-        if (!QDir().mkpath(job.folder))
-            result.reason = FolderNotMadeReason;
-        else
-            result = saveWorkFile(job.path, job.file);
-        if (!result.ok)
-            m_failed(job.folder, result.reason);
+        write(*job);
+        // Whatever the job alone still holds is freed here, not under the lock.
+        job.reset();
 
         lock.lock();
         m_writing = false;
