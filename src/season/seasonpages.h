@@ -14,7 +14,8 @@ namespace pinrolla {
 QString bowlerPageName(int number);
 
 // The pages as text, before encoding; line breaks CR LF.
-QString seasonPageText(const SeasonFile &file, const SeasonFigures &figures);
+QString seasonPageText(const SeasonFile &file, const QList<const EveningPage *> &pages,
+                       const SeasonFigures &figures);
 QString bowlerPageText(const SeasonFile &file, const QList<const EveningPage *> &pages,
                        const SeasonFigures &figures, int standingsIndex);
 
