@@ -36,12 +36,11 @@ struct DecodingTable
     {
         for (char16_t byte = 0; byte < 0x80; ++byte)
             characters[byte] = byte;
-        for (const quint32 entry : Cp932Table) {
-            const quint32 code = entry & 0xFFFF;
-            characters[code] = char16_t(entry >> 16);
-            if (code > 0xFF)
-                leadByte[code >> 8] = true;
-        }
+        for (const quint32 entry : Cp932Table)
+            characters[entry & 0xFFFF] = char16_t(entry >> 16);
+        // The code page's lead bytes, whether or not the table uses every row.
+        for (int byte = 0x81; byte <= 0xFC; ++byte)
+            leadByte[byte] = byte <= 0x9F || byte >= 0xE0;
     }
 };
 
