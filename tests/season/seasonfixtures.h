@@ -2,6 +2,7 @@
 
 // Evenings' pages made by the program itself, and games written in a short notation.
 
+#include "files/safefile.h"
 #include "page/cp932.h"
 #include "page/pagewriter.h"
 #include "season/gamemarks.h"
@@ -46,6 +47,43 @@ inline QByteArray eveningPage(const QString &title, const QList<KeyedGame> &game
     settings.backLink = QStringLiteral("http://pinrolla.example/league/");
     settings.background = pinrolla::Background::SkyBlue;
     return pinrolla::encodeCp932(pinrolla::pageText(settings, eveningTable(games)));
+}
+
+// Writes that page as `fileName` into `folder`.
+inline bool writeEveningPage(const QString &folder, const QString &fileName, const QString &title,
+                             const QList<KeyedGame> &games)
+{
+    return pinrolla::writeFileSafely(folder + u'/' + fileName, eveningPage(title, games)).ok;
+}
+
+// Two evenings of a small league, as the program writes them, in `folder`: the first
+// with three games for each of three bowlers, the second with two; one name is written
+// in two ways, one holds characters a page must escape.
+inline bool writeTwoEvenings(const QString &folder)
+{
+    const QString yamada = QStringLiteral(u"山田 太郎");
+    const QString yamadaWide = QStringLiteral(u"山田　太郎");
+    const QString suzuki = QStringLiteral(u"鈴木");
+    const QString sato = QStringLiteral(u"佐藤 \"A&B\" <1>");
+    return writeEveningPage(folder, QStringLiteral("2026-04-10.html"), QStringLiteral(u"第1回"),
+                            {
+                                {yamada, QStringLiteral(".7.90..08816...7.\r")},
+                                {suzuki, QStringLiteral("9.9.9.9.9.9.9.9.9.9..\r")},
+                                {sato, QStringLiteral("00000000000000000000\r")},
+                                {yamada, QStringLiteral("............\r")},
+                                {suzuki, QStringLiteral("81818181818181818181\r")},
+                                {sato, QStringLiteral("7.7.7.7.7.7.7.7.7.7.7\r")},
+                                {yamada, QStringLiteral("9090909090909090909.9\r")},
+                                {suzuki, QStringLiteral(".72.72.72.72.72\r")},
+                                {sato, QStringLiteral("54545454545454545454\r")},
+                            }) &&
+           writeEveningPage(folder, QStringLiteral("2026-04-17.html"), QStringLiteral(u"第2回"),
+                            {
+                                {yamadaWide, QStringLiteral("...........9\r")},
+                                {suzuki, QStringLiteral("9.9.9.9.9.9.9.9.9.9..\r")},
+                                {yamadaWide, QStringLiteral("7.7.7.7.7.7.7.7.7.7.7\r")},
+                                {suzuki, QStringLiteral("00000000000000000000\r")},
+                            });
 }
 
 // Marks in one character a box: "X" strike, "/" spare, "G" gutter, "-" miss, "_" the
