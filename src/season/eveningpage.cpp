@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace pinrolla {
 
@@ -62,12 +63,17 @@ bool isHtmlSpace(QChar c)
 
 // Text as a browser lays it out: every run of HTML white space one space, none at the
 // ends.
-QString collapsedSpace(const QString &text)
+QString collapsedSpace(QString text)
 {
+    bool tidy = !text.isEmpty() && !isHtmlSpace(text.front()) && !isHtmlSpace(text.back());
+    for (qsizetype i = 0; tidy && i + 1 < text.size(); ++i)
+        tidy = !isHtmlSpace(text[i]) || (text[i] == u' ' && !isHtmlSpace(text[i + 1]));
+    if (tidy || text.isEmpty())
+        return text;
     QString result;
     result.reserve(text.size());
     bool pendingSpace = false;
-    for (const QChar c : text) {
+    for (const QChar c : std::as_const(text)) {
         if (isHtmlSpace(c)) {
             pendingSpace = !result.isEmpty();
             continue;
@@ -78,6 +84,11 @@ QString collapsedSpace(const QString &text)
         result += c;
     }
     return result;
+}
+
+const GumboVector &childrenOf(const GumboNode *node)
+{
+    return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
 }
 
 void appendText(const GumboNode *node, QByteArray &utf8)
@@ -91,8 +102,7 @@ void appendText(const GumboNode *node, QByteArray &utf8)
     case GUMBO_NODE_ELEMENT:
     case GUMBO_NODE_TEMPLATE:
     case GUMBO_NODE_DOCUMENT: {
-        const GumboVector &children = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children
-                                                                        : node->v.element.children;
+        const GumboVector &children = childrenOf(node);
         for (unsigned int i = 0; i < children.length; ++i)
             appendText(static_cast<const GumboNode *>(children.data[i]), utf8);
         break;
@@ -105,6 +115,15 @@ void appendText(const GumboNode *node, QByteArray &utf8)
 // The text content of a node with its markup removed, as laid out.
 QString textOf(const GumboNode *node)
 {
+    const GumboVector &children = childrenOf(node);
+    if (children.length == 0)
+        return {};
+    // Most cells hold one piece of text.
+    if (children.length == 1) {
+        const auto *only = static_cast<const GumboNode *>(children.data[0]);
+        if (only->type == GUMBO_NODE_TEXT || only->type == GUMBO_NODE_WHITESPACE)
+            return collapsedSpace(QString::fromUtf8(only->v.text.text));
+    }
     QByteArray utf8;
     appendText(node, utf8);
     return collapsedSpace(QString::fromUtf8(utf8));
@@ -126,33 +145,53 @@ struct Cell
 {
     const GumboNode *node = nullptr;
     bool heading = false;
-    int rowSpan = 1;
 };
 
+// The cells of a row, as many as a game's first row holds; a row with more is no game
+// row.
+struct RowCells
+{
+    static constexpr int Room = MarkCells + 2;
+
+    std::array<Cell, Room> cells;
+    int count = 0;
+    int headings = 0;
+
+    const Cell &first() const { return cells[0]; }
+    const Cell &last() const { return cells[count - 1]; }
+};
+
+RowCells cellsOf(const GumboNode *row)
+{
+    RowCells result;
+    const GumboVector &children = row->v.element.children;
+    for (unsigned int i = 0; i < children.length; ++i) {
+        const auto *child = static_cast<const GumboNode *>(children.data[i]);
+        const bool heading = isElement(child, GUMBO_TAG_TH);
+        if (!heading && !isElement(child, GUMBO_TAG_TD))
+            continue;
+        if (result.count < RowCells::Room)
+            result.cells[result.count] = {child, heading};
+        ++result.count;
+        result.headings += heading ? 1 : 0;
+    }
+    return result;
+}
+
 // A span as a browser reads the attribute: leading white space, then digits.
-int spanOf(const GumboNode *cell)
+int rowSpanOf(const GumboNode *cell)
 {
     const GumboAttribute *attribute = gumbo_get_attribute(&cell->v.element.attributes, "rowspan");
     if (!attribute)
         return 1;
-    const QString value = QString::fromUtf8(attribute->value).trimmed();
+    const char *value = attribute->value;
+    while (*value == ' ' || *value == '\t' || *value == '\n' || *value == '\r' || *value == '\f')
+        ++value;
     int span = 0;
-    qsizetype i = 0;
-    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9' && span < 100000; ++i)
-        span = span * 10 + (value[i].unicode() - u'0');
-    return i == 0 ? 1 : span;
-}
-
-QList<Cell> cellsOf(const GumboNode *row)
-{
-    QList<Cell> cells;
-    const GumboVector &children = row->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const auto *child = static_cast<const GumboNode *>(children.data[i]);
-        if (isElement(child, GUMBO_TAG_TD) || isElement(child, GUMBO_TAG_TH))
-            cells.append(Cell{child, isElement(child, GUMBO_TAG_TH), spanOf(child)});
-    }
-    return cells;
+    const char *digits = value;
+    for (; *value >= '0' && *value <= '9' && span < 100000; ++value)
+        span = span * 10 + (*value - '0');
+    return value == digits ? 1 : span;
 }
 
 // Walks the document in order, numbering every row and filing it under its table.
@@ -197,37 +236,20 @@ private:
     bool m_titleFound = false;
 };
 
-bool isGameFirstRow(const QList<Cell> &cells)
+bool isGameFirstRow(const RowCells &row)
 {
-    if (cells.size() != MarkCells + 2)
-        return false;
-    for (const Cell &cell : cells) {
-        if (cell.heading)
-            return false;
-    }
-    return cells.first().rowSpan == 2 && cells.last().rowSpan == 2;
+    return row.count == RowCells::Room && row.headings == 0 && rowSpanOf(row.first().node) == 2 &&
+           rowSpanOf(row.last().node) == 2;
 }
 
-bool isGameSecondRow(const QList<Cell> &cells)
+bool isGameSecondRow(const RowCells &row)
 {
-    if (cells.size() != ScoreCells)
-        return false;
-    for (const Cell &cell : cells) {
-        if (cell.heading)
-            return false;
-    }
-    return true;
+    return row.count == ScoreCells && row.headings == 0;
 }
 
-bool isHeaderRow(const QList<Cell> &cells)
+bool isHeaderRow(const RowCells &row)
 {
-    if (cells.isEmpty())
-        return false;
-    for (const Cell &cell : cells) {
-        if (!cell.heading)
-            return false;
-    }
-    return true;
+    return row.count > 0 && row.headings == row.count;
 }
 
 QString quoted(const QString &text)
@@ -257,16 +279,16 @@ int totalValue(const QString &text)
     return value <= HighestTotal ? value : -1;
 }
 
-PageGame readGame(const QList<Cell> &first, const QList<Cell> &second, int row)
+PageGame readGame(const RowCells &first, const RowCells &second, int row)
 {
     PageGame game;
     game.row = row;
     game.name = textOf(first.first().node);
     game.ownKey = bowlerKey(game.name);
     for (int slot = 0; slot < MarkCells; ++slot)
-        game.marks[slot] = textOf(first[slot + 1].node).trimmed();
+        game.marks[slot] = textOf(first.cells[slot + 1].node).trimmed();
     for (int frame = 0; frame < ScoreCells; ++frame)
-        game.runningScores[frame] = textOf(second[frame].node).trimmed();
+        game.runningScores[frame] = textOf(second.cells[frame].node).trimmed();
     game.totalText = textOf(first.last().node).trimmed();
     game.total = totalValue(game.totalText);
     if (const std::optional<GamePins> pins = pinsOfMarks(game.marks)) {
@@ -279,23 +301,29 @@ PageGame readGame(const QList<Cell> &first, const QList<Cell> &second, int row)
     return game;
 }
 
-QString rowText(const QList<Cell> &cells)
+// What a row holds, for a check: its cells' texts.
+QString rowText(const GumboNode *row)
 {
     QStringList texts;
-    for (const Cell &cell : cells)
-        texts << textOf(cell.node);
+    const GumboVector &children = row->v.element.children;
+    for (unsigned int i = 0; i < children.length; ++i) {
+        const auto *child = static_cast<const GumboNode *>(children.data[i]);
+        if (isElement(child, GUMBO_TAG_TD) || isElement(child, GUMBO_TAG_TH))
+            texts << textOf(child);
+    }
     return texts.join(u' ');
 }
 
 void readTable(const TableRows &table, EveningPage &page)
 {
-    for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const QList<Cell> cells = cellsOf(table.rows[i]);
+    const qsizetype rows = table.rows.size();
+    for (qsizetype i = 0; i < rows; ++i) {
+        const RowCells cells = cellsOf(table.rows[i]);
         const int number = table.numbers[i];
         if (isHeaderRow(cells))
             continue;
-        if (isGameFirstRow(cells) && i + 1 < table.rows.size()) {
-            const QList<Cell> next = cellsOf(table.rows[i + 1]);
+        if (i + 1 < rows && isGameFirstRow(cells)) {
+            const RowCells next = cellsOf(table.rows[i + 1]);
             if (isGameSecondRow(next)) {
                 PageGame game = readGame(cells, next, number);
                 const QString named = game.name + u' ' + game.totalText;
@@ -310,16 +338,70 @@ void readTable(const TableRows &table, EveningPage &page)
                 continue;
             }
         }
-        page.checks.append({number, checkText(UnreadableRowCheck, rowText(cells))});
+        page.checks.append({number, checkText(UnreadableRowCheck, rowText(table.rows[i]))});
     }
 }
 
-struct GumboOutputDeleter
+// Gumbo allocates every node, text and list on its own. A page's parse takes its memory
+// from large blocks instead, kept by the thread from page to page, and gives it all back
+// at once: the parse takes half the time.
+class ParseArena
 {
-    void operator()(GumboOutput *output) const
+public:
+    static void *allocate(void *arena, size_t size)
     {
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
+        return static_cast<ParseArena *>(arena)->take(size);
     }
+    static void release(void *, void *) {}
+
+    // Every block free again; blocks beyond what a large page needs go back to the system.
+    void reset()
+    {
+        size_t kept = 0;
+        qsizetype keep = 0;
+        while (keep < qsizetype(m_blocks.size()) && kept < KeptSize)
+            kept += m_blocks[size_t(keep++)].size;
+        m_blocks.resize(size_t(keep));
+        m_current = 0;
+        m_next = nullptr;
+        m_left = 0;
+    }
+
+private:
+    static constexpr size_t BlockSize = size_t(4) << 20;
+    static constexpr size_t KeptSize = size_t(64) << 20;
+
+    struct Block
+    {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+    };
+
+    void *take(size_t size)
+    {
+        size = (size + 15) & ~size_t(15);
+        if (size > m_left) {
+            while (m_current < m_blocks.size() && m_blocks[m_current].size < size)
+                ++m_current;
+            if (m_current == m_blocks.size()) {
+                const size_t blockSize = std::max(size, BlockSize);
+                // Not zeroed: gumbo writes everything it reads.
+                m_blocks.push_back({std::unique_ptr<char[]>(new char[blockSize]), blockSize});
+            }
+            m_next = m_blocks[m_current].data.get();
+            m_left = m_blocks[m_current].size;
+            ++m_current;
+        }
+        void *taken = m_next;
+        m_next += size;
+        m_left -= size;
+        return taken;
+    }
+
+    std::vector<Block> m_blocks;
+    size_t m_current = 0;
+    char *m_next = nullptr;
+    size_t m_left = 0;
 };
 
 } // namespace
@@ -354,8 +436,15 @@ QString decodeCp932(QByteArrayView bytes)
 EveningPage parseEveningPage(QStringView html)
 {
     const QByteArray utf8 = html.toUtf8();
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())));
+    thread_local ParseArena arena;
+    arena.reset();
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParseArena::allocate;
+    options.deallocator = &ParseArena::release;
+    options.userdata = &arena;
+    // The arena frees the parse's memory; gumbo_destroy_output would only walk it.
+    const GumboOutput *output =
+        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     RowCollector collector;
     collector.walk(output->document, -1);
 

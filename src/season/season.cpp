@@ -2,6 +2,7 @@
 
 #include "bowlerkey.h"
 #include "eveningdate.h"
+#include "workers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -335,16 +336,23 @@ bool Season::readPages(const Progress &progress)
             toRead << key;
     }
     const int total = int(toRead.size());
-    bool finished = true;
-    for (int done = 0; done < total; ++done) {
-        if (progress && !progress(done, total)) {
-            finished = false;
-            break;
-        }
-        auto kept = std::make_shared<KeptPage>();
-        kept->load = loadEveningPage(toRead[done]);
-        m_kept.insert(toRead[done], kept);
+    if (progress && !progress(0, total))
+        return false;
+    // Pages are read side by side: parsing is most of the time a season takes.
+    std::vector<std::shared_ptr<KeptPage>> read(size_t(total), nullptr);
+    const int done = runOnWorkers(
+        total,
+        [&](int item) {
+            auto kept = std::make_shared<KeptPage>();
+            kept->load = loadEveningPage(toRead[item]);
+            read[size_t(item)] = std::move(kept);
+        },
+        [&](int doneSoFar) { return !progress || progress(doneSoFar, total); });
+    for (int item = 0; item < total; ++item) {
+        if (read[size_t(item)])
+            m_kept.insert(toRead[item], read[size_t(item)]);
     }
+    const bool finished = done == total;
     if (finished && progress)
         progress(total, total);
     if (total > 0) {

@@ -99,9 +99,11 @@ public:
     // 前期アベレージ; nothing removes it.
     void setEnteringAverage(const QString &key, std::optional<int> average);
 
-    // Reads every page not yet read, or changed on disk since it was read.
-    // `progress(done, total)` is called before each page and once at the end; returning
-    // false stops the reading, keeping the pages read so far. False when stopped.
+    // Reads every page not yet read, or changed on disk since it was read, several at a
+    // time on the machine's cores. `progress(done, total)` is called on the calling
+    // thread before the first page, at least every 50 ms while pages are read, and once
+    // at the end; returning false stops the reading after the pages under way, keeping
+    // the pages read. False when stopped.
     using Progress = std::function<bool(int done, int total)>;
     bool readPages(const Progress &progress = {});
     // Pages readPages would read.

@@ -1,5 +1,7 @@
 #include "seasonpages.h"
 
+#include "workers.h"
+
 #include "page/cp932.h"
 #include "page/pagewriter.h"
 #include "text/linebreaks.h"
@@ -10,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace pinrolla {
 
@@ -18,8 +21,16 @@ namespace {
 constexpr int HighestScore = 300;
 const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 
+bool needsEscape(QChar c)
+{
+    return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\r' || c == u'\n';
+}
+
 QString escaped(const QString &text)
 {
+    // Most texts hold nothing to escape and are shared as they are.
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape))
+        return text;
     QString result;
     result.reserve(text.size() + 16);
     for (const QChar c : text) {
@@ -61,7 +72,11 @@ QString number(qint64 value)
 // A coordinate with at most one decimal.
 QString coordinate(double value)
 {
-    return QString::number(std::round(value * 10) / 10, 'f', value == std::round(value) ? 0 : 1);
+    const qint64 tenths = qRound64(value * 10);
+    QString text = QString::number(tenths / 10);
+    if (tenths % 10)
+        text += u'.' + QString::number(std::abs(tenths % 10));
+    return text;
 }
 
 QString pageTitle(const SeasonFile &file)
@@ -428,19 +443,32 @@ QString gameHeaderRow()
 // The two rows of one game, as the evening page shows them.
 void gameRows(PageBuilder &page, const PageGame &game)
 {
-    QString first = QStringLiteral("<tr><td rowspan=\"2\"><b>") + escaped(game.name) +
-                    QStringLiteral("</b></td>");
-    for (const QString &mark : game.marks)
-        first += QStringLiteral("<td>") + (mark.isEmpty() ? mark::Filler : escaped(mark)) +
-                 QStringLiteral("</td>");
-    first += QStringLiteral("<td rowspan=\"2\">") + escaped(game.totalText) +
-             QStringLiteral("</td></tr>");
-    page.line(first);
-    QString second = QStringLiteral("<tr>");
-    for (int frame = 0; frame < ScoreSheet::FrameCount; ++frame)
-        second += QStringLiteral("<td colspan=\"%1\">").arg(frame == 9 ? 3 : 2) +
-                  escaped(game.runningScores[frame]) + QStringLiteral("</td>");
-    page.line(second + QStringLiteral("</tr>"));
+    static const QString cell = QStringLiteral("<td>");
+    static const QString cellEnd = QStringLiteral("</td>");
+    QString rows;
+    rows.reserve(800);
+    rows += QStringLiteral("<tr><td rowspan=\"2\"><b>");
+    rows += escaped(game.name);
+    rows += QStringLiteral("</b></td>");
+    for (const QString &mark : game.marks) {
+        rows += cell;
+        rows += mark.isEmpty() ? mark::Filler : escaped(mark);
+        rows += cellEnd;
+    }
+    rows += QStringLiteral("<td rowspan=\"2\">");
+    rows += escaped(game.totalText);
+    rows += QStringLiteral("</td></tr>");
+    page.line(rows);
+    rows.clear();
+    rows += QStringLiteral("<tr>");
+    for (int frame = 0; frame < ScoreSheet::FrameCount; ++frame) {
+        rows += frame == 9 ? QStringLiteral("<td colspan=\"3\">")
+                           : QStringLiteral("<td colspan=\"2\">");
+        rows += escaped(game.runningScores[frame]);
+        rows += cellEnd;
+    }
+    rows += QStringLiteral("</tr>");
+    page.line(rows);
 }
 
 void gamesByEvening(PageBuilder &page, const SeasonFile &file,
@@ -560,12 +588,17 @@ SeasonPagesResult writeSeasonPages(const QString &folder, const SeasonFile &file
         }
     }
 
+    // The pages are made side by side, then written one by one, the season page last.
+    const qsizetype last = targets.size() - 1;
+    std::vector<QByteArray> pageBytes(size_t(targets.size()));
+    runOnWorkers(int(targets.size()), [&](int i) {
+        pageBytes[size_t(i)] =
+            encodeCp932(i == last ? seasonPageText(file, pages, figures)
+                                  : bowlerPageText(file, pages, figures, byNumber[i]));
+    });
     for (qsizetype i = 0; i < targets.size(); ++i) {
-        const bool seasonPage = i == targets.size() - 1;
-        const QString text = seasonPage ? seasonPageText(file, pages, figures)
-                                        : bowlerPageText(file, pages, figures, byNumber[i]);
         const QString path = QDir::toNativeSeparators(targets[i]);
-        const FileWriteResult written = writeFileSafely(path, encodeCp932(text));
+        const FileWriteResult written = writeFileSafely(path, pageBytes[size_t(i)]);
         if (!written.ok)
             return failed(result, path, written.reason);
         result.written << path;
