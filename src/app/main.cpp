@@ -71,7 +71,7 @@ int runCommandLine(int argc, char *argv[])
         err << parser.errorText() << '\n' << parser.helpText();
         return 1;
     }
-    if (parser.isSet(helpOption)) {
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         out << parser.helpText();
         return 0;
     }

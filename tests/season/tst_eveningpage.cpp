@@ -1,4 +1,4 @@
-#include "seasonfixtures.h"
+#include "common/seasonfixtures.h"
 
 #include "page/cp932table.h"
 #include "season/eveningpage.h"

@@ -1,4 +1,4 @@
-#include "seasonfixtures.h"
+#include "common/seasonfixtures.h"
 
 #include "season/gamemarks.h"
 

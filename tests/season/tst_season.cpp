@@ -1,5 +1,5 @@
 #include "common/filefixtures.h"
-#include "seasonfixtures.h"
+#include "common/seasonfixtures.h"
 
 #include "season/bowlerkey.h"
 #include "season/season.h"

@@ -1,4 +1,4 @@
-#include "seasonfixtures.h"
+#include "common/seasonfixtures.h"
 
 #include "season/bowlerkey.h"
 #include "season/seasonfigures.h"

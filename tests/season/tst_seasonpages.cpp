@@ -1,5 +1,5 @@
 #include "common/filefixtures.h"
-#include "seasonfixtures.h"
+#include "common/seasonfixtures.h"
 
 #include "season/eveningpage.h"
 #include "season/seasonfigures.h"
