@@ -7,11 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <gumbo.h>
+#include <libxml/HTMLparser.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace pinrolla {
@@ -86,105 +87,14 @@ QString collapsedSpace(QString text)
     return result;
 }
 
-const GumboVector &childrenOf(const GumboNode *node)
+QString textOf(const std::string &utf8)
 {
-    return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-}
-
-void appendText(const GumboNode *node, QByteArray &utf8)
-{
-    switch (node->type) {
-    case GUMBO_NODE_TEXT:
-    case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-        utf8 += node->v.text.text;
-        break;
-    case GUMBO_NODE_ELEMENT:
-    case GUMBO_NODE_TEMPLATE:
-    case GUMBO_NODE_DOCUMENT: {
-        const GumboVector &children = childrenOf(node);
-        for (unsigned int i = 0; i < children.length; ++i)
-            appendText(static_cast<const GumboNode *>(children.data[i]), utf8);
-        break;
-    }
-    case GUMBO_NODE_COMMENT:
-        break;
-    }
-}
-
-// The text content of a node with its markup removed, as laid out.
-QString textOf(const GumboNode *node)
-{
-    const GumboVector &children = childrenOf(node);
-    if (children.length == 0)
-        return {};
-    // Most cells hold one piece of text.
-    if (children.length == 1) {
-        const auto *only = static_cast<const GumboNode *>(children.data[0]);
-        if (only->type == GUMBO_NODE_TEXT || only->type == GUMBO_NODE_WHITESPACE)
-            return collapsedSpace(QString::fromUtf8(only->v.text.text));
-    }
-    QByteArray utf8;
-    appendText(node, utf8);
-    return collapsedSpace(QString::fromUtf8(utf8));
-}
-
-bool isElement(const GumboNode *node, GumboTag tag)
-{
-    return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
-}
-
-// The rows of one table, in order, and their numbers on the page.
-struct TableRows
-{
-    QList<const GumboNode *> rows;
-    QList<int> numbers;
-};
-
-struct Cell
-{
-    const GumboNode *node = nullptr;
-    bool heading = false;
-};
-
-// The cells of a row, as many as a game's first row holds; a row with more is no game
-// row.
-struct RowCells
-{
-    static constexpr int Room = MarkCells + 2;
-
-    std::array<Cell, Room> cells;
-    int count = 0;
-    int headings = 0;
-
-    const Cell &first() const { return cells[0]; }
-    const Cell &last() const { return cells[count - 1]; }
-};
-
-RowCells cellsOf(const GumboNode *row)
-{
-    RowCells result;
-    const GumboVector &children = row->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const auto *child = static_cast<const GumboNode *>(children.data[i]);
-        const bool heading = isElement(child, GUMBO_TAG_TH);
-        if (!heading && !isElement(child, GUMBO_TAG_TD))
-            continue;
-        if (result.count < RowCells::Room)
-            result.cells[result.count] = {child, heading};
-        ++result.count;
-        result.headings += heading ? 1 : 0;
-    }
-    return result;
+    return collapsedSpace(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 // A span as a browser reads the attribute: leading white space, then digits.
-int rowSpanOf(const GumboNode *cell)
+int spanOf(const char *value)
 {
-    const GumboAttribute *attribute = gumbo_get_attribute(&cell->v.element.attributes, "rowspan");
-    if (!attribute)
-        return 1;
-    const char *value = attribute->value;
     while (*value == ' ' || *value == '\t' || *value == '\n' || *value == '\r' || *value == '\f')
         ++value;
     int span = 0;
@@ -194,62 +104,40 @@ int rowSpanOf(const GumboNode *cell)
     return value == digits ? 1 : span;
 }
 
-// Walks the document in order, numbering every row and filing it under its table.
-class RowCollector
+struct Cell
 {
-public:
-    QList<TableRows> tables;
-    QString title;
-
-    void walk(const GumboNode *node, int table)
-    {
-        if (node->type == GUMBO_NODE_DOCUMENT) {
-            walkChildren(node->v.document.children, table);
-            return;
-        }
-        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
-            return;
-        const GumboTag tag = node->v.element.tag;
-        if (tag == GUMBO_TAG_TITLE && !m_titleFound) {
-            title = textOf(node);
-            m_titleFound = true;
-            return;
-        }
-        if (tag == GUMBO_TAG_TABLE) {
-            table = int(tables.size());
-            tables.append(TableRows{});
-        } else if (tag == GUMBO_TAG_TR && table >= 0) {
-            tables[table].rows.append(node);
-            tables[table].numbers.append(++m_rowCount);
-        }
-        walkChildren(node->v.element.children, table);
-    }
-
-private:
-    void walkChildren(const GumboVector &children, int table)
-    {
-        for (unsigned int i = 0; i < children.length; ++i)
-            walk(static_cast<const GumboNode *>(children.data[i]), table);
-    }
-
-    int m_rowCount = 0;
-    bool m_titleFound = false;
+    std::string text; // UTF-8, markup removed
+    bool heading = false;
+    int rowSpan = 1;
 };
 
-bool isGameFirstRow(const RowCells &row)
+struct Row
 {
-    return row.count == RowCells::Room && row.headings == 0 && rowSpanOf(row.first().node) == 2 &&
-           rowSpanOf(row.last().node) == 2;
+    int number = 0;
+    std::vector<Cell> cells;
+    int count = 0; // cells in use; the vector keeps its room from row to row
+
+    int headings() const
+    {
+        return int(std::count_if(cells.cbegin(), cells.cbegin() + count,
+                                 [](const Cell &cell) { return cell.heading; }));
+    }
+};
+
+bool isGameFirstRow(const Row &row)
+{
+    return row.count == MarkCells + 2 && row.headings() == 0 && row.cells[0].rowSpan == 2 &&
+           row.cells[MarkCells + 1].rowSpan == 2;
 }
 
-bool isGameSecondRow(const RowCells &row)
+bool isGameSecondRow(const Row &row)
 {
-    return row.count == ScoreCells && row.headings == 0;
+    return row.count == ScoreCells && row.headings() == 0;
 }
 
-bool isHeaderRow(const RowCells &row)
+bool isHeaderRow(const Row &row)
 {
-    return row.count > 0 && row.headings == row.count;
+    return row.count > 0 && row.headings() == row.count;
 }
 
 QString quoted(const QString &text)
@@ -279,17 +167,17 @@ int totalValue(const QString &text)
     return value <= HighestTotal ? value : -1;
 }
 
-PageGame readGame(const RowCells &first, const RowCells &second, int row)
+PageGame readGame(const Row &first, const Row &second)
 {
     PageGame game;
-    game.row = row;
-    game.name = textOf(first.first().node);
+    game.row = first.number;
+    game.name = textOf(first.cells[0].text);
     game.ownKey = bowlerKey(game.name);
     for (int slot = 0; slot < MarkCells; ++slot)
-        game.marks[slot] = textOf(first.cells[slot + 1].node).trimmed();
+        game.marks[slot] = textOf(first.cells[slot + 1].text).trimmed();
     for (int frame = 0; frame < ScoreCells; ++frame)
-        game.runningScores[frame] = textOf(second.cells[frame].node).trimmed();
-    game.totalText = textOf(first.last().node).trimmed();
+        game.runningScores[frame] = textOf(second.cells[frame].text).trimmed();
+    game.totalText = textOf(first.cells[MarkCells + 1].text).trimmed();
     game.total = totalValue(game.totalText);
     if (const std::optional<GamePins> pins = pinsOfMarks(game.marks)) {
         if (marksAgree(game.marks, *pins, game.runningScores, game.totalText)) {
@@ -302,107 +190,184 @@ PageGame readGame(const RowCells &first, const RowCells &second, int row)
 }
 
 // What a row holds, for a check: its cells' texts.
-QString rowText(const GumboNode *row)
+QString rowText(const Row &row)
 {
     QStringList texts;
-    const GumboVector &children = row->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const auto *child = static_cast<const GumboNode *>(children.data[i]);
-        if (isElement(child, GUMBO_TAG_TD) || isElement(child, GUMBO_TAG_TH))
-            texts << textOf(child);
-    }
+    for (int i = 0; i < row.count; ++i)
+        texts << textOf(row.cells[size_t(i)].text);
     return texts.join(u' ');
 }
 
-void readTable(const TableRows &table, EveningPage &page)
+// One table as the parser reports it: its rows come one at a time, and a row that may
+// start a game waits for the next.
+struct OpenTable
 {
-    const qsizetype rows = table.rows.size();
-    for (qsizetype i = 0; i < rows; ++i) {
-        const RowCells cells = cellsOf(table.rows[i]);
-        const int number = table.numbers[i];
-        if (isHeaderRow(cells))
-            continue;
-        if (i + 1 < rows && isGameFirstRow(cells)) {
-            const RowCells next = cellsOf(table.rows[i + 1]);
-            if (isGameSecondRow(next)) {
-                PageGame game = readGame(cells, next, number);
-                const QString named = game.name + u' ' + game.totalText;
-                if (!game.counts())
-                    page.checks.append({number, checkText(UncountedTotalCheck, named)});
-                else if (game.ownKey.isEmpty())
-                    page.checks.append({number, checkText(EmptyNameCheck, named)});
-                else if (!game.marksCount)
-                    page.checks.append({number, checkText(DisagreeingMarksCheck, named)});
-                page.games.append(std::move(game));
-                ++i;
-                continue;
-            }
-        }
-        page.checks.append({number, checkText(UnreadableRowCheck, rowText(table.rows[i]))});
-    }
-}
+    Row row;     // the row being read
+    Row waiting; // a game's first row, waiting for its second
+    bool inRow = false;
+    int cell = -1; // the cell being read, -1 outside cells
+    bool hasWaiting = false;
+};
 
-// Gumbo allocates every node, text and list on its own. A page's parse takes its memory
-// from large blocks instead, kept by the thread from page to page, and gives it all back
-// at once: the parse takes half the time.
-class ParseArena
+// Builds the page from the parser's events: the rows of every table, numbered in order
+// from 1, and the page's title.
+class PageBuilder
 {
 public:
-    static void *allocate(void *arena, size_t size)
-    {
-        return static_cast<ParseArena *>(arena)->take(size);
-    }
-    static void release(void *, void *) {}
+    explicit PageBuilder(EveningPage &page) : m_page(page) {}
 
-    // Every block free again; blocks beyond what a large page needs go back to the system.
-    void reset()
+    void start(const char *name, const char **attributes)
     {
-        size_t kept = 0;
-        qsizetype keep = 0;
-        while (keep < qsizetype(m_blocks.size()) && kept < KeptSize)
-            kept += m_blocks[size_t(keep++)].size;
-        m_blocks.resize(size_t(keep));
-        m_current = 0;
-        m_next = nullptr;
-        m_left = 0;
+        if (std::strcmp(name, "table") == 0) {
+            m_tables.emplace_back();
+        } else if (std::strcmp(name, "tr") == 0) {
+            if (OpenTable *table = innermost()) {
+                finishRow(*table);
+                table->inRow = true;
+                table->cell = -1;
+                table->row.count = 0;
+                table->row.number = ++m_rows;
+            }
+        } else if (std::strcmp(name, "td") == 0 || std::strcmp(name, "th") == 0) {
+            OpenTable *table = innermost();
+            if (!table || !table->inRow)
+                return;
+            Row &row = table->row;
+            if (size_t(row.count) == row.cells.size())
+                row.cells.emplace_back();
+            Cell &cell = row.cells[size_t(row.count)];
+            cell.text.clear();
+            cell.heading = name[1] == 'h';
+            cell.rowSpan = 1;
+            for (const char **attribute = attributes; attribute && *attribute; attribute += 2) {
+                if (std::strcmp(attribute[0], "rowspan") == 0 && attribute[1])
+                    cell.rowSpan = spanOf(attribute[1]);
+            }
+            table->cell = row.count++;
+        } else if (std::strcmp(name, "title") == 0 && !m_titleSeen) {
+            m_inTitle = true;
+        }
+    }
+
+    void end(const char *name)
+    {
+        if (std::strcmp(name, "table") == 0) {
+            if (m_tables.empty())
+                return;
+            finishRow(m_tables.back());
+            flushWaiting(m_tables.back());
+            m_tables.pop_back();
+        } else if (std::strcmp(name, "tr") == 0) {
+            if (OpenTable *table = innermost())
+                finishRow(*table);
+        } else if (std::strcmp(name, "td") == 0 || std::strcmp(name, "th") == 0) {
+            if (OpenTable *table = innermost())
+                table->cell = -1;
+        } else if (std::strcmp(name, "title") == 0 && m_inTitle) {
+            m_inTitle = false;
+            m_titleSeen = true;
+            m_page.title = textOf(m_title);
+        }
+    }
+
+    void text(const char *utf8, int length)
+    {
+        if (m_inTitle) {
+            m_title.append(utf8, size_t(length));
+            return;
+        }
+        OpenTable *table = innermost();
+        if (table && table->inRow && table->cell >= 0)
+            table->row.cells[size_t(table->cell)].text.append(utf8, size_t(length));
+    }
+
+    void finish()
+    {
+        while (!m_tables.empty())
+            end("table");
+        std::stable_sort(m_page.checks.begin(), m_page.checks.end(),
+                         [](const PageCheck &a, const PageCheck &b) { return a.row < b.row; });
     }
 
 private:
-    static constexpr size_t BlockSize = size_t(4) << 20;
-    static constexpr size_t KeptSize = size_t(64) << 20;
+    OpenTable *innermost() { return m_tables.empty() ? nullptr : &m_tables.back(); }
 
-    struct Block
+    void finishRow(OpenTable &table)
     {
-        std::unique_ptr<char[]> data;
-        size_t size = 0;
-    };
-
-    void *take(size_t size)
-    {
-        size = (size + 15) & ~size_t(15);
-        if (size > m_left) {
-            while (m_current < m_blocks.size() && m_blocks[m_current].size < size)
-                ++m_current;
-            if (m_current == m_blocks.size()) {
-                const size_t blockSize = std::max(size, BlockSize);
-                // Not zeroed: gumbo writes everything it reads.
-                m_blocks.push_back({std::unique_ptr<char[]>(new char[blockSize]), blockSize});
+        if (!table.inRow)
+            return;
+        table.inRow = false;
+        table.cell = -1;
+        const Row &row = table.row;
+        if (table.hasWaiting) {
+            table.hasWaiting = false;
+            if (isGameSecondRow(row)) {
+                addGame(readGame(table.waiting, row));
+                return;
             }
-            m_next = m_blocks[m_current].data.get();
-            m_left = m_blocks[m_current].size;
-            ++m_current;
+            unreadable(table.waiting);
         }
-        void *taken = m_next;
-        m_next += size;
-        m_left -= size;
-        return taken;
+        if (isHeaderRow(row))
+            return;
+        if (isGameFirstRow(row)) {
+            std::swap(table.waiting, table.row);
+            table.hasWaiting = true;
+            return;
+        }
+        unreadable(row);
     }
 
-    std::vector<Block> m_blocks;
-    size_t m_current = 0;
-    char *m_next = nullptr;
-    size_t m_left = 0;
+    void flushWaiting(OpenTable &table)
+    {
+        if (table.hasWaiting)
+            unreadable(table.waiting);
+        table.hasWaiting = false;
+    }
+
+    void unreadable(const Row &row)
+    {
+        m_page.checks.append({row.number, checkText(UnreadableRowCheck, rowText(row))});
+    }
+
+    void addGame(PageGame game)
+    {
+        const QString named = game.name + u' ' + game.totalText;
+        if (!game.counts())
+            m_page.checks.append({game.row, checkText(UncountedTotalCheck, named)});
+        else if (game.ownKey.isEmpty())
+            m_page.checks.append({game.row, checkText(EmptyNameCheck, named)});
+        else if (!game.marksCount)
+            m_page.checks.append({game.row, checkText(DisagreeingMarksCheck, named)});
+        m_page.games.append(std::move(game));
+    }
+
+    EveningPage &m_page;
+    std::vector<OpenTable> m_tables;
+    int m_rows = 0;
+    bool m_inTitle = false;
+    bool m_titleSeen = false;
+    std::string m_title;
 };
+
+// The parser's events, handed to the builder.
+void startElement(void *builder, const xmlChar *name, const xmlChar **attributes)
+{
+    static_cast<PageBuilder *>(builder)->start(reinterpret_cast<const char *>(name),
+                                               reinterpret_cast<const char **>(attributes));
+}
+
+void endElement(void *builder, const xmlChar *name)
+{
+    static_cast<PageBuilder *>(builder)->end(reinterpret_cast<const char *>(name));
+}
+
+void characters(void *builder, const xmlChar *text, int length)
+{
+    static_cast<PageBuilder *>(builder)->text(reinterpret_cast<const char *>(text), length);
+}
+
+// Script and style content is no text of the page.
+void ignoredBlock(void *, const xmlChar *, int) {}
 
 } // namespace
 
@@ -435,25 +400,33 @@ QString decodeCp932(QByteArrayView bytes)
 
 EveningPage parseEveningPage(QStringView html)
 {
+    // Once for the process, before pages are read on several threads.
+    static const bool parserReady = [] {
+        xmlInitParser();
+        return true;
+    }();
+    Q_UNUSED(parserReady);
     const QByteArray utf8 = html.toUtf8();
-    thread_local ParseArena arena;
-    arena.reset();
-    GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &ParseArena::allocate;
-    options.deallocator = &ParseArena::release;
-    options.userdata = &arena;
-    // The arena frees the parse's memory; gumbo_destroy_output would only walk it.
-    const GumboOutput *output =
-        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
-    RowCollector collector;
-    collector.walk(output->document, -1);
-
     EveningPage page;
-    page.title = collector.title;
-    for (const TableRows &table : std::as_const(collector.tables))
-        readTable(table, page);
-    std::sort(page.checks.begin(), page.checks.end(),
-              [](const PageCheck &a, const PageCheck &b) { return a.row < b.row; });
+    PageBuilder builder(page);
+    // libxml2's HTML parser reports elements as it reads them, closing those a browser
+    // closes by itself; nothing else of the document is kept.
+    htmlSAXHandler handler{};
+    handler.startElement = startElement;
+    handler.endElement = endElement;
+    handler.characters = characters;
+    handler.ignorableWhitespace = characters;
+    handler.cdataBlock = ignoredBlock;
+    htmlParserCtxtPtr parser =
+        htmlCreatePushParserCtxt(&handler, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    if (!parser)
+        return page;
+    // The text is decoded already: a charset named inside the page must not change it.
+    htmlCtxtUseOptions(parser, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                   HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC);
+    htmlParseChunk(parser, utf8.constData(), int(utf8.size()), 1);
+    htmlFreeParserCtxt(parser);
+    builder.finish();
     return page;
 }
 

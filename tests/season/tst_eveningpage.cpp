@@ -20,6 +20,7 @@ private Q_SLOTS:
     void handEditedPages();
     void rowsToCheck_data();
     void rowsToCheck();
+    void aCharsetNamedInThePageChangesNothing();
 };
 
 namespace {
@@ -292,6 +293,24 @@ void TestEveningPage::rowsToCheck()
     if (!firstCheck.isEmpty())
         QVERIFY2(read.checks.first().text.startsWith(firstCheck),
                  qPrintable(read.checks.first().text));
+}
+
+void TestEveningPage::aCharsetNamedInThePageChangesNothing()
+{
+    // The bytes are decoded as code page 932 whatever the page says of itself, and a
+    // comment, an explicit body of the table or a nested table changes no row.
+    const QString page =
+        QStringLiteral(u"<html><head><meta charset=\"UTF-8\"><meta http-equiv=\"Content-Type\" "
+                       u"content=\"text/html; charset=EUC-JP\"><title>夜</title></head><body>"
+                       u"<table><tbody><!-- 第1ゲーム -->") +
+        gameMarkup(QStringLiteral(u"山田<!-- note -->太郎"), SpareGame, Markup::Ours) +
+        QStringLiteral("</tbody></table></body></html>");
+    const EveningPage read = readEveningPage(encodeCp932(page));
+    QCOMPARE(read.title, QStringLiteral(u"夜"));
+    QCOMPARE(read.checks.size(), 0);
+    QCOMPARE(read.games.size(), 1);
+    QCOMPARE(read.games[0].name, QStringLiteral(u"山田太郎"));
+    QVERIFY(read.games[0].marksCount);
 }
 
 QTEST_GUILESS_MAIN(TestEveningPage)
