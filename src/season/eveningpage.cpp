@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <array>
@@ -92,6 +93,36 @@ QString textOf(const std::string &utf8)
     return collapsedSpace(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
+// The text of a mark or a score cell: most are a mark or a number up to 300, shared
+// instead of made anew for every cell.
+QString cellText(const std::string &utf8)
+{
+    static const std::array<QString, HighestTotal + 1> numbers = [] {
+        std::array<QString, HighestTotal + 1> texts;
+        for (int n = 0; n <= HighestTotal; ++n)
+            texts[size_t(n)] = QString::number(n);
+        return texts;
+    }();
+    static const std::array<std::pair<std::string, QString>, 5> marks{{
+        {mark::Strike.toStdString(), mark::Strike},
+        {mark::Spare.toStdString(), mark::Spare},
+        {mark::Gutter.toStdString(), mark::Gutter},
+        {mark::Miss.toStdString(), mark::Miss},
+        {mark::Filler.toStdString(), QString()},
+    }};
+    if (!utf8.empty() && utf8.size() <= 3 &&
+        std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int value = std::stoi(utf8);
+        if (value <= HighestTotal && (utf8.size() == 1 || utf8[0] != '0'))
+            return numbers[size_t(value)];
+    }
+    for (const auto &[text, shared] : marks) {
+        if (utf8 == text)
+            return shared;
+    }
+    return textOf(utf8).trimmed();
+}
+
 // A span as a browser reads the attribute: leading white space, then digits.
 int spanOf(const char *value)
 {
@@ -174,10 +205,10 @@ PageGame readGame(const Row &first, const Row &second)
     game.name = textOf(first.cells[0].text);
     game.ownKey = bowlerKey(game.name);
     for (int slot = 0; slot < MarkCells; ++slot)
-        game.marks[slot] = textOf(first.cells[slot + 1].text).trimmed();
+        game.marks[slot] = cellText(first.cells[slot + 1].text);
     for (int frame = 0; frame < ScoreCells; ++frame)
-        game.runningScores[frame] = textOf(second.cells[frame].text).trimmed();
-    game.totalText = textOf(first.cells[MarkCells + 1].text).trimmed();
+        game.runningScores[frame] = cellText(second.cells[frame].text);
+    game.totalText = cellText(first.cells[MarkCells + 1].text);
     game.total = totalValue(game.totalText);
     if (const std::optional<GamePins> pins = pinsOfMarks(game.marks)) {
         if (marksAgree(game.marks, *pins, game.runningScores, game.totalText)) {
@@ -417,14 +448,17 @@ EveningPage parseEveningPage(QStringView html)
     handler.characters = characters;
     handler.ignorableWhitespace = characters;
     handler.cdataBlock = ignoredBlock;
-    htmlParserCtxtPtr parser =
-        htmlCreatePushParserCtxt(&handler, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlParserCtxtPtr parser = htmlCreateMemoryParserCtxt(utf8.constData(), int(utf8.size()));
     if (!parser)
         return page;
+    // Ours instead of the handler that builds a document.
+    *parser->sax = handler;
+    parser->userData = &builder;
     // The text is decoded already: a charset named inside the page must not change it.
     htmlCtxtUseOptions(parser, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                                    HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC);
-    htmlParseChunk(parser, utf8.constData(), int(utf8.size()), 1);
+    xmlSwitchEncoding(parser, XML_CHAR_ENCODING_UTF8);
+    htmlParseDocument(parser);
     htmlFreeParserCtxt(parser);
     builder.finish();
     return page;
