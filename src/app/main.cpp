@@ -1,10 +1,10 @@
 #include "consoleoutput.h"
-#include "version.h"
 
 #include "files/safefile.h"
 #include "season/seasoncommand.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
+#include "version/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,7 +40,7 @@ int runCommandLine(int argc, char *argv[])
     pinrolla::attachParentConsole();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pinrolla"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PINROLLA_VERSION));
+    QCoreApplication::setApplicationVersion(pinrolla::ProgramVersion);
 
     // The system's encoding: UTF-8 on Linux, the code page of a Japanese Windows console.
     QTextStream out(stdout);

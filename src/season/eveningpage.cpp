@@ -2,9 +2,9 @@
 
 #include "bowlerkey.h"
 
+#include "files/filereader.h"
 #include "page/cp932table.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <libxml/HTMLparser.h>
@@ -472,28 +472,14 @@ EveningPage readEveningPage(QByteArrayView bytes)
 EveningPageLoad loadEveningPage(const QString &path)
 {
     EveningPageLoad load;
-    QFile file(path);
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        load.reason = QStringLiteral(u"フォルダです。");
+    load.modified = QFileInfo(path).lastModified();
+    const FileReadResult read = readRegularFile(path, PageSizeLimit);
+    if (!read.ok) {
+        load.reason = read.reason;
         return load;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        load.reason = file.errorString();
-        return load;
-    }
-    if (file.size() > PageSizeLimit) {
-        load.reason = QStringLiteral(u"ページとしては大きすぎます。");
-        return load;
-    }
-    load.modified = info.lastModified();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        load.reason = file.errorString();
-        return load;
-    }
-    load.size = bytes.size();
-    load.page = readEveningPage(bytes);
+    load.size = read.bytes.size();
+    load.page = readEveningPage(read.bytes);
     load.ok = true;
     return load;
 }

@@ -1,7 +1,7 @@
 #include "seasonfile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "files/filereader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -362,19 +362,10 @@ SeasonFile::ReadResult SeasonFile::fromJson(const QByteArray &bytes)
 
 SeasonFile::ReadResult SeasonFile::load(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return {Status::Unreadable, {}, QStringLiteral(u"フォルダです。")};
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
-        return {Status::Unreadable, {}, input.errorString()};
-    if (input.size() > SizeLimit)
-        return notASeasonFile(QStringLiteral(u"大きすぎます"));
-    const QByteArray bytes = input.read(SizeLimit + 1);
-    if (input.error() != QFileDevice::NoError)
-        return {Status::Unreadable, {}, input.errorString()};
-    if (bytes.size() > SizeLimit)
-        return notASeasonFile(QStringLiteral(u"大きすぎます"));
-    return fromJson(bytes);
+    const FileReadResult read = readRegularFile(path, SizeLimit);
+    if (!read.ok)
+        return {Status::Unreadable, {}, read.reason};
+    return fromJson(read.bytes);
 }
 
 QString withSeasonFileSuffix(const QString &path)

@@ -1,6 +1,7 @@
 #include "common/filefixtures.h"
 #include "season/seasoncommand.h"
 #include "season/seasonfile.h"
+#include "version/version.h"
 
 #include "common/seasonfixtures.h"
 #include "season/eveningpage.h"
@@ -100,9 +101,8 @@ void TestCommandLine::versionAndHelp_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("--version") << QStringLiteral("--version")
-                               << QStringLiteral("pinrolla ") + QStringLiteral(PINROLLA_VERSION);
-    QTest::newRow("-v") << QStringLiteral("-v")
-                        << QStringLiteral("pinrolla ") + QStringLiteral(PINROLLA_VERSION);
+                               << QStringLiteral("pinrolla ") + ProgramVersion;
+    QTest::newRow("-v") << QStringLiteral("-v") << QStringLiteral("pinrolla ") + ProgramVersion;
     QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("--season <FILE>");
     QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("--csv <OUT>");
     QTest::newRow("--help-all") << QStringLiteral("--help-all")
@@ -232,8 +232,7 @@ void TestCommandLine::reachesTheConsoleThatStartedIt()
         {QStringLiteral("/c"), QDir::toNativeSeparators(program()), QStringLiteral("--version")});
     QVERIFY(shell.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(shell.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("pinrolla ") + QStringLiteral(PINROLLA_VERSION)),
-             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("pinrolla ") + ProgramVersion), qPrintable(out));
 }
 #endif
 

@@ -309,7 +309,7 @@ void TestSeasonFile::unreadableFiles()
 
     const QString big = folder.filePath(QStringLiteral("big.pinrolla-season"));
     QVERIFY(fixtures::writeFile(big, QByteArray(SeasonFile::SizeLimit + 1, ' ')));
-    QCOMPARE(SeasonFile::load(big).status, SeasonFile::Status::NotASeasonFile);
+    QCOMPARE(SeasonFile::load(big).status, SeasonFile::Status::Unreadable);
 }
 
 void TestSeasonFile::suffix_data()
