@@ -59,8 +59,7 @@ void Season::newSeason(const QString &folder, const PageSettings &pageOptions)
 {
     m_path.clear();
     m_folder = QDir(folder).absolutePath();
-    changeFile(SeasonFile::withPageOptions(pageOptions), true);
-    setModified(false);
+    changeFile(SeasonFile::withPageOptions(pageOptions), true, false);
 }
 
 SeasonFile::ReadResult Season::open(const QString &path)
@@ -71,8 +70,7 @@ SeasonFile::ReadResult Season::open(const QString &path)
     const QFileInfo info(path);
     m_path = info.absoluteFilePath();
     m_folder = info.absolutePath();
-    changeFile(read.file, true);
-    setModified(false);
+    changeFile(read.file, true, false);
     return read;
 }
 
@@ -393,10 +391,10 @@ FileWriteResult Season::writeCsv(const QString &path) const
     return writeStandingsCsv(path, m_figures);
 }
 
-void Season::changeFile(const SeasonFile &file, bool eveningsChanged)
+void Season::changeFile(const SeasonFile &file, bool eveningsChanged, bool modified)
 {
     m_file = file;
-    setModified(true);
+    setModified(modified);
     recompute();
     if (eveningsChanged)
         Q_EMIT this->eveningsChanged();

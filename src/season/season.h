@@ -131,7 +131,7 @@ Q_SIGNALS:
 
 private:
     struct KeptPage;
-    void changeFile(const SeasonFile &file, bool eveningsChanged);
+    void changeFile(const SeasonFile &file, bool eveningsChanged, bool modified = true);
     void recompute();
     void setModified(bool modified);
     QString pageKey(int index) const;

@@ -6,6 +6,7 @@
 #include "common/seasonfixtures.h"
 #include "season/eveningpage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,7 +50,8 @@ namespace {
 
 QString program()
 {
-    return QStringLiteral(PINROLLA_PROGRAM);
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .absoluteFilePath(QStringLiteral(PINROLLA_PROGRAM)));
 }
 
 QStringList lines(const QByteArray &bytes)

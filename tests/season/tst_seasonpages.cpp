@@ -182,6 +182,9 @@ void TestSeasonPages::pageLook()
 
 void TestSeasonPages::passTidy()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Debian's tidy checks the pages in the Linux suite; Windows writes the same bytes");
+#endif
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty())
         QSKIP("Debian's tidy is not installed (scripts/test installs it)");
@@ -205,6 +208,9 @@ void TestSeasonPages::passTidy()
 
 void TestSeasonPages::renderInChromium()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Debian's chromium renders the pages in the Linux suite; Windows writes the same bytes");
+#endif
     QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
         QSKIP("Debian's chromium is not installed (scripts/test installs it)");
