@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # The packages every build needs; scripts add their own.
-BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
+BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxml2-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n)
 
 # ensure_packages PKG...: installs whichever of the packages are missing.

@@ -44,6 +44,33 @@ WIN_QT_PREFIX="$WIN_CACHE/qt-$WIN_QT_VERSION-mingw-x86_64-$(win_qt_key)"
 # Written only after a complete install.
 WIN_QT_STAMP="$WIN_QT_PREFIX/.pinrolla-complete"
 
+# libxml2, whose HTML parser reads the evenings' pages for the season, built from
+# Debian's source as a static library with only what the program uses; cached like Qt,
+# keyed by its version and options.
+WIN_LIBXML2_VERSION=2.9.14
+WIN_LIBXML2_OPTIONS=(
+    -G Ninja
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DLIBXML2_WITH_ICONV=OFF
+    -DLIBXML2_WITH_ICU=OFF
+    -DLIBXML2_WITH_LZMA=OFF
+    -DLIBXML2_WITH_ZLIB=OFF
+    -DLIBXML2_WITH_PYTHON=OFF
+    -DLIBXML2_WITH_HTTP=OFF
+    -DLIBXML2_WITH_FTP=OFF
+    -DLIBXML2_WITH_MODULES=OFF
+    -DLIBXML2_WITH_PROGRAMS=OFF
+    -DLIBXML2_WITH_TESTS=OFF
+)
+WIN_LIBXML2_PREFIX="$WIN_CACHE/libxml2-$WIN_LIBXML2_VERSION-mingw-x86_64-$(printf '%s\n' \
+    "$WIN_LIBXML2_VERSION" "${WIN_LIBXML2_OPTIONS[@]}" | sha256sum | cut -c1-12)"
+WIN_LIBXML2_STAMP="$WIN_LIBXML2_PREFIX/.pinrolla-complete"
+
+win_libxml2_present() {
+    [ -f "$WIN_LIBXML2_STAMP" ]
+}
+
 # The cross compiler, its runtime DLLs and the host tools the Qt build uses.
 WIN_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build perl dpkg-dev qt6-base-dev
     qt6-base-dev-tools qt6-translations-l10n)
@@ -83,8 +110,8 @@ ensure_japanese_locale() {
 # zstd, which the Windows Qt (built without it) cannot read.
 configure_windows_build() {
     cmake -S "$ROOT" -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINROLLA_WERROR=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_PREFIX_PATH="$WIN_QT_PREFIX" \
-        -DCMAKE_FIND_ROOT_PATH="$WIN_QT_PREFIX" -DQT_HOST_PATH=/usr \
+        -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_PREFIX_PATH="$WIN_QT_PREFIX;$WIN_LIBXML2_PREFIX" \
+        -DCMAKE_FIND_ROOT_PATH="$WIN_QT_PREFIX;$WIN_LIBXML2_PREFIX" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_AUTORCC_OPTIONS=--no-zstd >/dev/null
 }

@@ -35,7 +35,7 @@ dpkg-deb -f "$deb" Package Version Maintainer Depends
 depends="$(dpkg-deb -f "$deb" Depends)"
 # The package names alone, one a line: separators and version constraints dropped.
 depends_names="$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')"
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxml2 qt6-qpa-plugins \
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n; do
     grep -Fxq "$needed" <<<"$depends_names" || fail "Depends lacks $needed"
 done
