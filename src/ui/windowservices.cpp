@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace pinrolla {
@@ -226,6 +227,12 @@ bool openWebPage(const QString &address)
 void endProgram()
 {
     QApplication::closeAllWindows();
+    // A window kept open by its own question (キャンセル) keeps the program running; quit()
+    // would only ask it again.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.cbegin(), windows.cend(),
+                    [](const QWidget *window) { return window->isVisible(); }))
+        return;
     QApplication::quit();
 }
 

@@ -114,7 +114,8 @@ bool openFileBrowser(const QString &folder);
 // Hands an address to the user's default web browser.
 bool openWebPage(const QString &address);
 
-// Ends the program: every window closes, nothing is asked or saved.
+// Ends the program: every window closes, nothing of the evening's work is asked or saved.
+// A window that asks about its own unsaved changes may keep itself, and the program, open.
 void endProgram();
 
 // The system clipboard behind the table's clipboard interface.

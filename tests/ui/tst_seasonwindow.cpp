@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void closingWithUnsavedChanges();
     void mainWindowClosesTheSeasonWindowFirst_data();
     void mainWindowClosesTheSeasonWindowFirst();
+    void exitAsksOnceAndKeepsTheWindows();
     void progressShowsOnlyWhenReadingTakesLong();
     void stoppedReadingIsFinishedLater();
     void tabReachesEveryControl();
@@ -930,6 +932,25 @@ void TestSeasonWindow::mainWindowClosesTheSeasonWindowFirst()
         QTRY_VERIFY(!m_main->seasonWindow());
     else
         QVERIFY(m_main->seasonWindow()->isVisible());
+}
+
+// 終了 closes every window, then ends the program's event loop; a キャンセル keeps both
+// windows open and the program running, and is asked once.
+void TestSeasonWindow::exitAsksOnceAndKeepsTheWindows()
+{
+    openWithPages();
+    MessageBox::setNextAnswer(MessageBox::Answer::Cancel);
+    bool running = false;
+    QTimer::singleShot(0, this, [this] { m_main->controls().exitAction->trigger(); });
+    QTimer::singleShot(300, this, [&running] {
+        running = true;
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    QVERIFY(running);
+    QCOMPARE(MessageBox::takeShown().size(), 1);
+    QVERIFY(m_main->isVisible());
+    QVERIFY(m_main->seasonWindow() && m_main->seasonWindow()->isVisible());
 }
 
 // Watches for the progress dialog; can stop the reading the first time it shows.
