@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace pinrolla {
 
@@ -494,10 +496,20 @@ bool SeasonWindow::readPages()
     progress.setObjectName(QStringLiteral("readingProgress"));
     progress.setWindowTitle(texts::SeasonWindowTitle);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(m_progressDelay);
-    const bool finished = m_season.readPages([&progress](int done, int total) {
+    // Shown here, once reading has taken longer than the delay, not by its own guess.
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer clock;
+    clock.start();
+    const bool finished = m_season.readPages([&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
+        if (!progress.isVisible() && done < total && clock.elapsed() >= m_progressDelay)
+            progress.show();
+        // キャンセル is clicked, and the dialog painted, while the pages are read.
+        if (progress.isVisible())
+            QCoreApplication::processEvents();
         return !progress.wasCanceled();
     });
     m_reading = false;

@@ -2,7 +2,7 @@
 // clicks and keys on its own widgets.
 
 #include "common/filefixtures.h"
-#include "season/seasonfixtures.h"
+#include "common/seasonfixtures.h"
 #include "ui/bowlersmodel.h"
 #include "ui/controls.h"
 #include "ui/eveningsmodel.h"
@@ -970,10 +970,8 @@ protected:
                 ++shown;
                 label = dialog->labelText();
                 maximum = dialog->maximum();
-                // As a click on キャンセル would, once the dialog takes events.
                 if (stop)
-                    QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel,
-                                              Qt::QueuedConnection);
+                    dialog->cancel(); // キャンセル at once
             }
         }
         return false;
@@ -1021,13 +1019,17 @@ void TestSeasonWindow::stoppedReadingIsFinishedLater()
     qApp->removeEventFilter(&watcher);
     QCOMPARE(watcher.shown, 1);
 
-    // Stopped: the pages not read say so, and coming back to the window does not start
-    // reading again.
+    // Stopped before the first page: the evenings are there, unread, and coming back to
+    // the window does not start reading again.
     const QTableView *evenings = window.controls().eveningsView;
-    QCOMPARE(cell(evenings, 2, EveningsModel::StateColumn), u"未読"_qs);
+    QCOMPARE(evenings->model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(cell(evenings, row, EveningsModel::StateColumn), u"未読"_qs);
+    QCOMPARE(window.controls().standingsView->model()->rowCount(), 0);
     QVERIFY(activate(m_main.get()));
     QVERIFY(activate(&window));
     QCOMPARE(cell(evenings, 2, EveningsModel::StateColumn), u"未読"_qs);
+    window.setProgressDelay(500);
 
     // Writing the pages reads them first.
     click(window.controls().writePagesButton);
