@@ -279,6 +279,9 @@ void buildMenus(QMainWindow &window, MainControls &c)
     c.fileMenu->addSeparator();
     c.exitAction = c.fileMenu->addAction(QStringLiteral(u"終了"));
 
+    c.seasonMenu = window.menuBar()->addMenu(QStringLiteral(u"シーズン"));
+    c.seasonAction = c.seasonMenu->addAction(QStringLiteral(u"シーズン集計…"));
+
     c.aboutAction = window.menuBar()->addAction(QStringLiteral(u"ソフト情報"));
 
     // A menu kept in the menu definition that nothing ever opens.

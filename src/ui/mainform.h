@@ -87,6 +87,8 @@ struct MainControls
     QAction *saveWorkAction = nullptr;
     QAction *openWorkAction = nullptr;
     QAction *exitAction = nullptr;
+    QMenu *seasonMenu = nullptr; // not in the form's tables
+    QAction *seasonAction = nullptr;
     QAction *aboutAction = nullptr;
     QMenu *unusedListMenu = nullptr; // defined, never opened
 };

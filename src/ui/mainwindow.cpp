@@ -5,6 +5,7 @@
 #include "chooserwindow.h"
 #include "controls.h"
 #include "documenttext.h"
+#include "seasonwindow.h"
 #include "texts.h"
 #include "twips.h"
 #include "windowservices.h"
@@ -80,6 +81,11 @@ ChooserWindow *MainWindow::chooser() const
 AboutBox *MainWindow::aboutBox() const
 {
     return m_about;
+}
+
+SeasonWindow *MainWindow::seasonWindow() const
+{
+    return m_seasonWindow;
 }
 
 void MainWindow::bindSession()
@@ -164,6 +170,7 @@ void MainWindow::wireCommands()
     // Ending the program closes this window, which keeps the last changes first.
     connect(c.exitAction, &QAction::triggered, this, [] { endProgram(); });
     connect(c.aboutAction, &QAction::triggered, this, &MainWindow::showAboutBox);
+    connect(c.seasonAction, &QAction::triggered, this, &MainWindow::showSeasonWindow);
 }
 
 void MainWindow::startUp()
@@ -355,6 +362,11 @@ void MainWindow::keyTextIntoThrowBoxes(int slot, const QString &text)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The season window asks about its unsaved changes; キャンセル keeps both open.
+    if (m_seasonWindow && !m_seasonWindow->close()) {
+        event->ignore();
+        return;
+    }
     if (m_chooser)
         m_chooser->close();
     if (m_about)
@@ -379,6 +391,9 @@ void MainWindow::writePageClicked()
         MessageBox::inform(this, texts::NeedFileName);
         break;
     case PageResult::Outcome::Written:
+        m_writtenPage = result.path;
+        if (m_seasonWindow)
+            m_seasonWindow->setWrittenPage(m_writtenPage);
         MessageBox::inform(this, texts::PageWritten);
         break;
     case PageResult::Outcome::Failed:
@@ -489,6 +504,15 @@ void MainWindow::exampleImageDoubleClicked()
 void MainWindow::showAboutBox()
 {
     showSingle<AboutBox>(m_about, [this] { return new AboutBox(this); });
+}
+
+void MainWindow::showSeasonWindow()
+{
+    showSingle<SeasonWindow>(m_seasonWindow, [this] {
+        auto *window = new SeasonWindow(m_session, this);
+        window->setWrittenPage(m_writtenPage);
+        return window;
+    });
 }
 
 } // namespace pinrolla

@@ -12,6 +12,7 @@ namespace pinrolla {
 
 class AboutBox;
 class ChooserWindow;
+class SeasonWindow;
 
 // The program's main window. The session holds the work; the window hands it every
 // key, click and edit, and shows what the session reports changed.
@@ -31,6 +32,7 @@ public:
     // Test seam: ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ places the rows on `clipboard` instead of the system's.
     void setClipboard(Clipboard *clipboard) { m_clipboard = clipboard; }
     AboutBox *aboutBox() const;
+    SeasonWindow *seasonWindow() const;
 
     // After the start-up sequence: offers the work an earlier run left unsettled in
     // `folder`, then keeps every change there.
@@ -65,6 +67,7 @@ private:
     void baseDirectoryClicked();
     void exampleImageDoubleClicked();
     void showAboutBox();
+    void showSeasonWindow();
     void saveWorkClicked();
     void openWorkClicked();
     void autosaveFailed(const QString &folder, const QString &reason);
@@ -76,6 +79,9 @@ private:
     Clipboard *m_clipboard = nullptr;
     QPointer<ChooserWindow> m_chooser;
     QPointer<AboutBox> m_about;
+    QPointer<SeasonWindow> m_seasonWindow;
+    // The page "html 作成" wrote last in this run, for the season window.
+    QString m_writtenPage;
 };
 
 } // namespace pinrolla

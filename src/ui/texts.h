@@ -56,4 +56,33 @@ inline QString failureMessage(const QString &message, const QString &path, const
     return message + CrLf + path + CrLf + reason;
 }
 
+// Season window
+inline const QString SeasonWindowTitle = QStringLiteral(u"シーズン集計");
+inline const QString SeasonPagesWritten = QStringLiteral(u"シーズンのページを作成しました。");
+inline const QString SeasonPagesNotWritten =
+    QStringLiteral(u"シーズンのページを作成できませんでした。");
+inline const QString UnsavedSeasonQuestion =
+    QStringLiteral(u"シーズンの変更が保存されていません。保存しますか？");
+inline const QString SeasonNotSaved = QStringLiteral(u"シーズンファイルを保存できませんでした。");
+inline const QString SeasonNotRead = QStringLiteral(u"シーズンファイルを読み込めませんでした。");
+inline const QString CsvWritten = QStringLiteral(u"CSV ファイルを作成しました。");
+inline const QString CsvNotWritten = QStringLiteral(u"CSV ファイルを作成できませんでした。");
+// Followed by CR LF and a line per page: the path and why.
+inline const QString PagesNotAdded = QStringLiteral(u"追加できなかったページがあります。");
+inline const QString ReadingPages = QStringLiteral(u"ページを読み込んでいます…");
+inline const QString OpenSeasonCaption = QStringLiteral(u"シーズンファイルを開く");
+inline const QString SaveSeasonCaption = QStringLiteral(u"シーズンファイルを保存");
+inline const QString AddPagesCaption = QStringLiteral(u"ページ追加");
+inline const QString CsvCaption = QStringLiteral(u"CSV 出力");
+inline const QString SeasonFileFilter =
+    QStringLiteral(u"Pinrolla シーズンファイル (*.pinrolla-season)");
+inline const QString PageFileFilter = QStringLiteral(u"html ファイル (*.html *.htm)");
+inline const QString CsvFileFilter = QStringLiteral(u"CSV ファイル (*.csv)");
+
+// The season's pages were written: the sentence, CR LF, the folder, CR LF, how many.
+inline QString seasonPagesWritten(const QString &folder, qsizetype pages)
+{
+    return SeasonPagesWritten + CrLf + folder + CrLf + QStringLiteral(u"%1 ページ").arg(pages);
+}
+
 } // namespace pinrolla::texts

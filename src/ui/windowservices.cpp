@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace pinrolla {
@@ -36,6 +37,17 @@ void MessageBox::inform(QWidget *parent, const QString &text, const QString &tit
     show(parent, text, title, {});
 }
 
+MessageBox::Answer MessageBox::askOrCancel(QWidget *parent, const QString &text,
+                                           const QString &title, Icon icon, Answer defaultAnswer)
+{
+    Shown look;
+    look.question = true;
+    look.cancellable = true;
+    look.icon = icon;
+    look.defaultAnswer = defaultAnswer;
+    return show(parent, text, title, look);
+}
+
 MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text, const QString &title,
                                    Icon icon, Answer defaultAnswer)
 {
@@ -58,7 +70,9 @@ MessageBox::Answer MessageBox::show(QWidget *parent, const QString &text, const 
         s.shown.append(shown);
         if (!look.question)
             return Answer::Ok;
-        return s.answers.isEmpty() ? Answer::No : s.answers.takeFirst();
+        if (s.answers.isEmpty())
+            return look.cancellable ? Answer::Cancel : Answer::No;
+        return s.answers.takeFirst();
     }
 
     if (!look.question) {
@@ -66,12 +80,31 @@ MessageBox::Answer MessageBox::show(QWidget *parent, const QString &text, const 
         box.exec();
         return Answer::Ok;
     }
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (look.cancellable)
+        buttons |= QMessageBox::Cancel;
     QMessageBox box(look.icon == Icon::Question ? QMessageBox::Question : QMessageBox::Warning,
-                    caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(look.defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
-    // Closing the box answers No.
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+                    caption, text, buttons, parent);
+    switch (look.defaultAnswer) {
+    case Answer::No:
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case Answer::Cancel:
+        box.setDefaultButton(look.cancellable ? QMessageBox::Cancel : QMessageBox::No);
+        break;
+    default:
+        box.setDefaultButton(QMessageBox::Yes);
+    }
+    // Closing the box answers No, or Cancel where it is offered.
+    box.setEscapeButton(look.cancellable ? QMessageBox::Cancel : QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return Answer::No;
+    }
 }
 
 void MessageBox::setScripted(bool scripted)
@@ -97,7 +130,7 @@ namespace {
 struct DialogScript
 {
     bool active = false;
-    QStringList names;
+    QList<QStringList> choices;
     QList<FileDialog::Shown> shown;
 };
 
@@ -107,14 +140,22 @@ DialogScript &dialogScript()
     return instance;
 }
 
-// The scripted name when scripted, else nothing.
-std::optional<QString> scriptedName(bool save, const QString &folder, const QString &filter)
+// The scripted names when scripted, else nothing.
+std::optional<QStringList> scriptedNames(const FileDialog::Shown &request)
 {
     DialogScript &s = dialogScript();
     if (!s.active)
         return std::nullopt;
-    s.shown.append({save, folder, filter});
-    return s.names.isEmpty() ? QString() : s.names.takeFirst();
+    s.shown.append(request);
+    return s.choices.isEmpty() ? QStringList() : s.choices.takeFirst();
+}
+
+std::optional<QString> scriptedName(bool save, const QString &folder, const QString &filter)
+{
+    const std::optional<QStringList> names = scriptedNames({save, false, folder, filter});
+    if (!names)
+        return std::nullopt;
+    return names->value(0);
 }
 
 } // namespace
@@ -141,17 +182,30 @@ QString FileDialog::openFileName(QWidget *parent, const QString &caption, const 
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList FileDialog::openFileNames(QWidget *parent, const QString &caption,
+                                      const QString &folder, const QString &filter)
+{
+    if (const std::optional<QStringList> names = scriptedNames({false, true, folder, filter}))
+        return *names;
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 void FileDialog::setScripted(bool scripted)
 {
     DialogScript &s = dialogScript();
     s.active = scripted;
-    s.names.clear();
+    s.choices.clear();
     s.shown.clear();
 }
 
 void FileDialog::setNextFileName(const QString &path)
 {
-    dialogScript().names.append(path);
+    dialogScript().choices.append({path});
+}
+
+void FileDialog::setNextFileNames(const QStringList &paths)
+{
+    dialogScript().choices.append(paths);
 }
 
 QList<FileDialog::Shown> FileDialog::takeShown()
@@ -173,6 +227,12 @@ bool openWebPage(const QString &address)
 void endProgram()
 {
     QApplication::closeAllWindows();
+    // A window kept open by its own question (キャンセル) keeps the program running; quit()
+    // would only ask it again.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.cbegin(), windows.cend(),
+                    [](const QWidget *window) { return window->isVisible(); }))
+        return;
     QApplication::quit();
 }
 

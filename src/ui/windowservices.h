@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -20,7 +21,8 @@ public:
     {
         Ok,
         Yes,
-        No
+        No,
+        Cancel
     };
 
     enum class Icon
@@ -34,6 +36,7 @@ public:
         QString text;
         QString title;
         bool question = false;
+        bool cancellable = false;           // a question with キャンセル besides Yes and No
         Icon icon = Icon::Warning;          // questions only
         Answer defaultAnswer = Answer::Yes; // questions only: what Enter answers
     };
@@ -43,9 +46,13 @@ public:
     // A box with Yes and No, by default with a warning icon and Yes taking Enter.
     static Answer ask(QWidget *parent, const QString &text, const QString &title,
                       Icon icon = Icon::Warning, Answer defaultAnswer = Answer::Yes);
+    // A box with Yes, No and Cancel; closing it answers Cancel.
+    static Answer askOrCancel(QWidget *parent, const QString &text, const QString &title,
+                              Icon icon = Icon::Question, Answer defaultAnswer = Answer::Yes);
 
     // Test seam: no dialog is shown from now on; questions take the scripted answers
-    // in order (No once they run out), and every box is recorded.
+    // in order (once they run out, No, or Cancel where it is offered), and every box is
+    // recorded.
     static void setScripted(bool scripted);
     static void setNextAnswer(Answer answer);
     static QList<Shown> takeShown();
@@ -55,14 +62,15 @@ private:
                        const Shown &look);
 };
 
-// The file dialogs of the work file. Tests script the chosen names, and then no dialog
-// is shown: each request is recorded instead.
+// The file dialogs of the program. Tests script the chosen names, and then no dialog is
+// shown: each request is recorded instead.
 class FileDialog
 {
 public:
     struct Shown
     {
         bool save = false;
+        bool multiple = false; // several files may be chosen
         QString folder;
         QString filter;
     };
@@ -72,11 +80,16 @@ public:
                                 const QString &filter, const QString &defaultSuffix);
     static QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                                 const QString &filter);
+    // The chosen existing files, or none when the user cancelled.
+    static QStringList openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                                     const QString &filter);
 
     // Test seam: the requests take the scripted names in order (cancelled once they run
-    // out), and every request is recorded.
+    // out), and every request is recorded. A request for one file takes the first name
+    // of what is next.
     static void setScripted(bool scripted);
     static void setNextFileName(const QString &path);
+    static void setNextFileNames(const QStringList &paths);
     static QList<Shown> takeShown();
 };
 
@@ -101,7 +114,8 @@ bool openFileBrowser(const QString &folder);
 // Hands an address to the user's default web browser.
 bool openWebPage(const QString &address);
 
-// Ends the program: every window closes, nothing is asked or saved.
+// Ends the program: every window closes, nothing of the evening's work is asked or saved.
+// A window that asks about its own unsaved changes may keep itself, and the program, open.
 void endProgram();
 
 // The system clipboard behind the table's clipboard interface.
