@@ -79,11 +79,14 @@ int main(int argc, char *argv[])
     c.basisBox->setValue(220);
     window->season().setEnteringAverage(pinrolla::bowlerKey(QStringLiteral(u"山田 太郎")), 152);
     window->season().setEnteringAverage(pinrolla::bowlerKey(QStringLiteral(u"鈴木 一郎")), 168);
-    c.eveningsView->selectRow(30);
-    c.standingsView->selectRow(0);
-    c.standingsView->setFocus();
 
-    QTimer::singleShot(2000, [window] {
+    QTimer::singleShot(2000, [window, &c] {
+        // The evening with the note row, and the leader.
+        c.eveningsView->selectRow(30);
+        c.eveningsView->scrollTo(c.eveningsView->currentIndex());
+        c.standingsView->selectRow(0);
+        c.standingsView->setFocus();
+        QApplication::processEvents();
         const QRect frame = window->frameGeometry();
         std::printf("READY %dx%d+%d+%d\n", frame.width(), frame.height(), frame.x(), frame.y());
         std::fflush(stdout);
