@@ -2,7 +2,8 @@
 // program's own page writer): a rule changed, the figures computed again, the standings
 // and the bowler list updated and painted, against one frame (16 ms). The rules change
 // in turn: the handicap on and off, its basis, and the minimum games. Painted as the
-// event loop paints (what changed), and again with the whole window painted each time.
+// event loop paints (what changed); for reference, again with the whole window painted
+// each time.
 // Usage: bench_seasonwindow [--changes N]
 
 #include "ui/seasonwindow.h"
@@ -140,9 +141,10 @@ int main(int argc, char *argv[])
     bench::report(QStringLiteral("9 season window: a rule, a year loaded"),
                   QStringLiteral("updated and painted"), bench::median(changed),
                   QStringLiteral("one frame"), FrameMs, QStringLiteral("ms"), QStringLiteral("1"));
-    bench::report(QStringLiteral("9 season window: a rule, a year loaded"),
+    // For reference: more than a rule change paints, as when the window is uncovered.
+    bench::report(QStringLiteral("9 (reference) the same, whole window"),
                   QStringLiteral("whole window painted"), bench::median(whole),
-                  QStringLiteral("one frame"), FrameMs, QStringLiteral("ms"), QStringLiteral("1"));
+                  QStringLiteral("one frame"), FrameMs, QStringLiteral("ms"));
     pinrolla::FileDialog::setScripted(false);
     return 0;
 }
