@@ -253,7 +253,8 @@ void TestSeasonFigures::figuresOfTheMarks()
                                    game(a, 90, QStringLiteral("9-9-9-9-9-9-9-9-9-9-_")),
                                    game(a, 200)}); // marks that do not count
     season.add(QDate(2026, 4, 8), {game(a, 150, QStringLiteral("9/9/9/9/9/9/9/9/9/9/X"))});
-    const BowlerFigures &figures = bowler(season.compute(), a);
+    const SeasonFigures computed = season.compute();
+    const BowlerFigures &figures = bowler(computed, a);
     QCOMPARE(figures.games, 4);
     QCOMPARE(figures.pins, 740);
     QCOMPARE(figures.average, 185);
