@@ -110,9 +110,9 @@ QString messageOf(const PageResult &result)
 }
 
 // A failed write: the message, and the old page and its folder as they were.
-void checkFailedAndKept(const PageResult &result, const QString &message, const QString &path,
-                        const QByteArray &oldPage, const QString &folder,
-                        const QStringList &listing)
+[[maybe_unused]] void checkFailedAndKept(const PageResult &result, const QString &message,
+                                         const QString &path, const QByteArray &oldPage,
+                                         const QString &folder, const QStringList &listing)
 {
     QCOMPARE(result.outcome, PageResult::Outcome::Failed);
     QCOMPARE(messageOf(result), message);
