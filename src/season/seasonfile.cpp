@@ -1,6 +1,7 @@
 #include "seasonfile.h"
 
 #include "files/filereader.h"
+#include "files/filesuffix.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -370,14 +371,7 @@ SeasonFile::ReadResult SeasonFile::load(const QString &path)
 
 QString withSeasonFileSuffix(const QString &path)
 {
-    const QString suffix = u'.' + SeasonFileSuffix;
-    if (path.endsWith(suffix, Qt::CaseInsensitive))
-        return path;
-    QString base = path;
-    while (base.endsWith(u'.') && !base.endsWith(QStringLiteral("/.")) &&
-           !base.endsWith(QStringLiteral("\\.")))
-        base.chop(1);
-    return base + suffix;
+    return withFileSuffix(path, SeasonFileSuffix);
 }
 
 FileWriteResult saveSeasonFile(const QString &path, const SeasonFile &file)

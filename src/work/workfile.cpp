@@ -1,6 +1,7 @@
 #include "workfile.h"
 
 #include "files/filereader.h"
+#include "files/filesuffix.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -239,15 +240,7 @@ WorkFile::ReadResult WorkFile::load(const QString &path)
 
 QString withWorkFileSuffix(const QString &path)
 {
-    const QString suffix = u'.' + WorkFileSuffix;
-    if (path.endsWith(suffix, Qt::CaseInsensitive))
-        return path;
-    // "work." means "work", not "work." followed by a second dot.
-    QString base = path;
-    while (base.endsWith(u'.') && !base.endsWith(QStringLiteral("/.")) &&
-           !base.endsWith(QStringLiteral("\\.")))
-        base.chop(1);
-    return base + suffix;
+    return withFileSuffix(path, WorkFileSuffix);
 }
 
 FileWriteResult saveWorkFile(const QString &path, const WorkFile &file)
